@@ -1,0 +1,26 @@
+// Reading a slot number from text, by the rules of converting text to a signed
+// 32-bit integer in base 10: leading white space, an optional sign, digits; the
+// number ends at the first non-digit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+struct SlotPrefix {
+    std::int32_t slot;
+    std::size_t end; // offset of the first byte after the digits
+};
+
+// The slot at the start of `text`, or nothing when there is no digit or the value
+// lies outside the 32-bit range. Whatever follows the digits is left to the caller.
+std::optional<SlotPrefix> parseSlotPrefix(std::string_view text);
+
+// The slot typed in a console argument; trailing text ("7x", "3.9") is ignored.
+std::optional<std::int32_t> parseSlot(std::string_view text);
+
+// White space as the C library's isspace sees it in the "C" locale.
+constexpr bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
