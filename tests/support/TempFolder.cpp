@@ -1,0 +1,32 @@
+#include "TempFolder.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+TempFolder::TempFolder() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device seed;
+    const std::string name = "gorvane-test-" + std::to_string(seed()) + "-" + std::to_string(counter++);
+    root = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(root);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    // A test may have taken write permission away; give it back so removal works.
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(root, ignored);
+}
+
+std::string readFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
