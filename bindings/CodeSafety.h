@@ -1,0 +1,15 @@
+// Which item-mod codes may leave the plug-in. A code travels to the console as
+// "cl_itemmod_code " followed by its bytes, and is stored as one line of the
+// binding file; either path must carry the code and nothing else.
+#pragma once
+
+#include <string_view>
+
+// Why sending this code could make the console run more than the one item-mod
+// command (a ';' starts a new statement, a '"' or a control byte changes how the
+// line splits), or null when it is safe to send unchanged.
+const char* unsendableCodeReason(std::string_view code);
+
+// Why this code cannot be stored as one line of the binding file (a CR, LF or NUL
+// would forge or cut lines), or null when it can.
+const char* unstorableCodeReason(std::string_view code);
