@@ -1,0 +1,63 @@
+// Parsing and formatting the binding file's bytes. Built for tables of a hundred
+// thousand bindings: one pass over one buffer, one preallocated output string.
+#include "BindingFile.h"
+
+#include <charconv>
+
+#include "SlotText.h"
+
+std::optional<BindingLine> parseBindingLine(std::string_view line) {
+    const std::optional<SlotPrefix> prefix = parseSlotPrefix(line);
+    if (!prefix) {
+        return std::nullopt;
+    }
+    std::size_t codeStart = prefix->end;
+    while (codeStart < line.size() && isBlank(line[codeStart])) {
+        ++codeStart;
+    }
+    if (codeStart == line.size()) {
+        return std::nullopt;
+    }
+    return BindingLine{prefix->slot, line.substr(codeStart)};
+}
+
+void parseBindings(std::string_view bytes, BindingTable& table) {
+    while (!bytes.empty()) {
+        const std::size_t lineEnd = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lineEnd);
+        if (lineEnd == std::string_view::npos) {
+            bytes = {};
+        } else {
+            bytes.remove_prefix(lineEnd + 1);
+            // The CR of a CR LF pair; a lone CR elsewhere belongs to the line.
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+            }
+        }
+        if (const std::optional<BindingLine> binding = parseBindingLine(line)) {
+            // The file is written in ascending order, so the end is almost always
+            // the right place and the insert costs no search.
+            table.insert_or_assign(table.end(), binding->slot, std::string(binding->code));
+        }
+    }
+}
+
+std::string formatBindings(const BindingTable& table) {
+    constexpr std::size_t kLongestSlot = 11; // "-2147483648"
+    constexpr std::size_t kLineOverhead = kLongestSlot + 3; // space, CR, LF
+    std::size_t size = 0;
+    for (const auto& binding : table) {
+        size += kLineOverhead + binding.second.size();
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    char slotText[kLongestSlot];
+    for (const auto& [slot, code] : table) {
+        const std::to_chars_result slotEnd = std::to_chars(slotText, slotText + sizeof slotText, slot);
+        bytes.append(slotText, slotEnd.ptr);
+        bytes += ' ';
+        bytes += code;
+        bytes += "\r\n";
+    }
+    return bytes;
+}

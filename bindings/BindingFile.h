@@ -1,0 +1,29 @@
+// The binding file's format: one "slot code" line per binding. Parsing and
+// formatting over bytes in memory; reading and writing the file is elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "BindingTable.h"
+
+inline constexpr const char* kBindingFileName = "preset_bindings.cfg";
+
+struct BindingLine {
+    std::int32_t slot;
+    std::string_view code; // points into the parsed line
+};
+
+// One line without its line end: blanks, the slot, blanks, then the code (the rest
+// of the line, never empty). Nothing when the line holds no binding.
+std::optional<BindingLine> parseBindingLine(std::string_view line);
+
+// Adds every binding of the file's bytes to `table`; a later line for a slot
+// replaces an earlier one, and entries already in the table stay unless replaced.
+void parseBindings(std::string_view bytes, BindingTable& table);
+
+// The whole file for `table`: each binding as decimal slot, one space, the code's
+// bytes, CR LF, in ascending slot order. An empty table gives no bytes at all.
+std::string formatBindings(const BindingTable& table);

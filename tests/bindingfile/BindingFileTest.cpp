@@ -1,0 +1,158 @@
+// The binding file's line rules through the pure parser, and loading and saving
+// real files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BindingFile.h"
+#include "BindingFileIO.h"
+#include "FolderEntries.h"
+#include "TempFolder.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct LineCase {
+    std::string line;
+    std::optional<std::int32_t> slot; // nothing: the line is skipped
+    std::string code;
+};
+
+TEST(BindingLine, ReadsSlotAndCodeOrSkipsTheLine) {
+    const std::vector<LineCase> cases = {
+        {"  4\tcode with  spaces ", 4, "code with  spaces "},
+        {"7abc", 7, "abc"},
+        {"+5 x", 5, "x"},
+        {"0x10 y", 0, "x10 y"},
+        {"", std::nullopt, ""},
+        {"5", std::nullopt, ""},
+        {"5   ", std::nullopt, ""},
+        {"abc 5", std::nullopt, ""},
+        {"- 5 x", std::nullopt, ""},
+        {"2147483648 x", std::nullopt, ""},
+        {"# 1 x", std::nullopt, ""},
+        {"\xEF\xBB\xBF" "1 x", std::nullopt, ""},
+        {"\v\f\r 3\t\v\f\r z", 3, "z"},
+        {"1\tx", 1, "x"},
+        {"1 \r\t", std::nullopt, ""},
+        {"-0 x", 0, "x"},
+        {"007 x", 7, "x"},
+        {"-2147483648 min", INT_MIN, "min"},
+        {"2147483647 max", INT_MAX, "max"},
+        {"-2147483649 x", std::nullopt, ""},
+        {"99999999999999999999 x", std::nullopt, ""},
+        {"+-1 x", std::nullopt, ""},
+        {"3 a\rb \x1A\xFF", 3, "a\rb \x1A\xFF"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        const std::optional<BindingLine> binding = parseBindingLine(c.line);
+        ASSERT_EQ(binding.has_value(), c.slot.has_value());
+        if (binding) {
+            EXPECT_EQ(binding->slot, *c.slot);
+            EXPECT_EQ(binding->code, c.code);
+        }
+    }
+}
+
+class BindingFileOnDisk : public testing::Test {
+protected:
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / kBindingFileName;
+
+    BindingTable loadFresh() {
+        BindingTable table;
+        EXPECT_TRUE(loadBindingFile(file, table));
+        return table;
+    }
+};
+
+TEST_F(BindingFileOnDisk, SavesTheExampleBytesAndNothingElse) {
+    ASSERT_TRUE(saveBindingFile(file, {{2, "abc"}, {-1, "x y"}}));
+    EXPECT_EQ(readFileBytes(file), "-1 x y\r\n2 abc\r\n");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
+}
+
+TEST_F(BindingFileOnDisk, UnorderedFileLoadsAndIsWrittenBackInSlotOrder) {
+    writeFileBytes(file, "2 abc\r\n-1 x y\r\n");
+    const BindingTable table = loadFresh();
+    EXPECT_EQ(table, (BindingTable{{-1, "x y"}, {2, "abc"}}));
+    ASSERT_TRUE(saveBindingFile(file, table));
+    EXPECT_EQ(readFileBytes(file), "-1 x y\r\n2 abc\r\n");
+}
+
+TEST_F(BindingFileOnDisk, LineEndsAndRepeatedSlots) {
+    struct FileCase {
+        std::string bytes;
+        BindingTable expected;
+    };
+    const std::vector<FileCase> cases = {
+        {"2 abc\n-1 x y\n", {{-1, "x y"}, {2, "abc"}}},
+        {"2 abc\r\n-1 x y", {{-1, "x y"}, {2, "abc"}}},
+        {"2 abc\n\n\r\n-1 x y\r", {{-1, "x y\r"}, {2, "abc"}}},
+        {"1 a\r\n2 c\r\n1 b\r\n", {{1, "b"}, {2, "c"}}},
+        {"1 a\r\r\n", {{1, "a\r"}}},
+        {"", {}},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        writeFileBytes(file, c.bytes);
+        EXPECT_EQ(loadFresh(), c.expected);
+    }
+}
+
+TEST_F(BindingFileOnDisk, LoadAddsToTheTableWithoutEmptyingIt) {
+    writeFileBytes(file, "1 new\r\n");
+    BindingTable table = {{1, "old"}, {5, "kept"}};
+    ASSERT_TRUE(loadBindingFile(file, table));
+    EXPECT_EQ(table, (BindingTable{{1, "new"}, {5, "kept"}}));
+}
+
+TEST_F(BindingFileOnDisk, MissingFileLeavesTheTableAlone) {
+    BindingTable table = {{3, "kept"}};
+    EXPECT_FALSE(loadBindingFile(file, table));
+    EXPECT_EQ(table, (BindingTable{{3, "kept"}}));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(BindingFileOnDisk, EmptyTableWritesAnEmptyFileOverTheOldOne) {
+    writeFileBytes(file, "1 a\r\n");
+    ASSERT_TRUE(saveBindingFile(file, {}));
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST_F(BindingFileOnDisk, SlotsAreWrittenInSignedNumericOrder) {
+    ASSERT_TRUE(saveBindingFile(file, {{10, "j"}, {0, "z"}, {9, "i"}, {-3, "m"}, {INT_MAX, "hi"}, {INT_MIN, "lo"}}));
+    EXPECT_EQ(readFileBytes(file), "-2147483648 lo\r\n-3 m\r\n0 z\r\n9 i\r\n10 j\r\n2147483647 hi\r\n");
+}
+
+TEST_F(BindingFileOnDisk, BlankEdgesOfCodesDoNotSurviveARoundTrip) {
+    ASSERT_TRUE(saveBindingFile(file, {{1, " \tlead"}, {2, " \t "}, {3, ""}, {4, "trail  "}}));
+    EXPECT_EQ(readFileBytes(file), "1  \tlead\r\n2  \t \r\n3 \r\n4 trail  \r\n");
+    EXPECT_EQ(loadFresh(), (BindingTable{{1, "lead"}, {4, "trail  "}}));
+}
+
+TEST_F(BindingFileOnDisk, CodeBytesRoundTripUnchanged) {
+    // 0x1A ends a file in Windows text mode; NUL, lone CR and non-UTF-8 bytes must pass too.
+    const BindingTable table = {{0, "a\x1A" "b"}, {1, "nul\0inside"s}, {2, "cr\rmid"}, {3, "\xFF\xFE\xEF\xBB\xBF"}};
+    ASSERT_TRUE(saveBindingFile(file, table));
+    EXPECT_EQ(readFileBytes(file), "0 a\x1A" "b\r\n1 nul\0inside\r\n2 cr\rmid\r\n3 \xFF\xFE\xEF\xBB\xBF\r\n"s);
+    EXPECT_EQ(loadFresh(), table);
+}
+
+TEST_F(BindingFileOnDisk, LargeTableRoundTrips) {
+    BindingTable table;
+    for (std::int32_t slot = -50000; slot < 50000; slot += 7) {
+        table[slot] = "code-" + std::to_string(slot) + std::string(static_cast<std::size_t>(slot & 63), 'x');
+    }
+    ASSERT_TRUE(saveBindingFile(file, table));
+    EXPECT_EQ(loadFresh(), table);
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
+}
+
+} // namespace
