@@ -1,0 +1,141 @@
+// The console loops of gorvane-sandbox.
+#include "ConsoleLoop.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <string>
+
+#ifdef _WIN32
+#  include <io.h>
+#else
+#  include <editline/readline.h>
+#  include <unistd.h>
+#endif
+
+namespace sandbox {
+
+namespace {
+
+// Lines written on Windows end in CR LF; the console gets the line without it.
+void dropCarriageReturn(std::string& line) {
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+}
+
+bool isQuit(const std::string& line) {
+    return line == "quit" || line == "exit";
+}
+
+void runStream(Host& host, std::istream& in) {
+    std::string line;
+    while (std::getline(in, line)) {
+        dropCarriageReturn(line);
+        if (isQuit(line))
+            return;
+        host.execute(line);
+    }
+}
+
+bool runScript(Host& host, const std::string& file) {
+    const std::filesystem::path path(file);
+    std::error_code ignored;
+    std::ifstream in(path);
+    if (!in || std::filesystem::is_directory(path, ignored))
+        return false;
+    runStream(host, in);
+    return !in.bad();
+}
+
+bool stdinIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(fileno(stdin)) != 0;
+#endif
+}
+
+#ifdef _WIN32
+void runTerminal(Host& host) {
+    std::string line;
+    while (std::cout << "> " << std::flush, std::getline(std::cin, line)) {
+        if (isQuit(line))
+            return;
+        host.execute(line);
+    }
+}
+#else
+// libedit calls back with plain functions, so completion reads the names from here.
+struct Completion {
+    Host* host = nullptr;
+    std::vector<std::string> matches;
+    std::size_t next = 0;
+} completion;
+
+char* nextNameMatch(const char* text, int state) {
+    if (state == 0) {
+        completion.matches.clear();
+        completion.next = 0;
+        const std::size_t length = std::strlen(text);
+        for (const std::string& name : completion.host->consoleNames()) {
+            if (name.compare(0, length, text) == 0)
+                completion.matches.push_back(name);
+        }
+    }
+    if (completion.next == completion.matches.size())
+        return nullptr;
+    return strdup(completion.matches[completion.next++].c_str());
+}
+
+char** completeWord(const char* text, int start, int /*end*/) {
+    // Later words fall back to file names, which `plugin load` takes.
+    if (start != 0)
+        return nullptr;
+    rl_attempted_completion_over = 1;
+    return rl_completion_matches(text, nextNameMatch);
+}
+
+void runTerminal(Host& host) {
+    completion.host = &host;
+    rl_readline_name = "gorvane-sandbox";
+    rl_attempted_completion_function = completeWord;
+    while (char* typed = readline("> ")) {
+        const std::string line(typed);
+        std::free(typed);
+        if (isQuit(line))
+            break;
+        if (!line.empty())
+            add_history(line.c_str());
+        host.execute(line);
+    }
+    completion.host = nullptr;
+}
+#endif
+
+} // namespace
+
+int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions) {
+    for (const ScriptedAction& action : actions) {
+        if (action.kind == ScriptedAction::ConsoleLine) {
+            host.execute(action.text);
+        } else if (!runScript(host, action.text)) {
+            std::cerr << "Cannot read script " << action.text << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void runConsole(Host& host) {
+    if (!stdinIsTerminal()) {
+        runStream(host, std::cin);
+        return;
+    }
+    std::cout << "Gorvane sandbox: type help for the commands, quit or end of input to leave." << std::endl;
+    runTerminal(host);
+}
+
+} // namespace sandbox

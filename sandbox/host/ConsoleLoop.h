@@ -1,0 +1,18 @@
+// Feeding console lines to the host: from -c and --script, from standard input,
+// or typed at a terminal with line editing, history and name completion.
+#pragma once
+
+#include <vector>
+
+#include "Host.h"
+#include "ProgramOptions.h"
+
+namespace sandbox {
+
+// Runs each action in order; the exit code: non-zero when a script cannot be read.
+int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions);
+
+// Reads lines until end of input, or until the line "quit" or "exit".
+void runConsole(Host& host);
+
+} // namespace sandbox

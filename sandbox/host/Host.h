@@ -1,0 +1,59 @@
+// The sandbox host: loads one plug-in library by path as a real host does, hands
+// it its console and game handles, delivers console lines and game events, and
+// on unload drops everything the plug-in registered before the library goes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BakkesModPlugin.h"
+#include "Engine.h"
+#include "PluginLibrary.h"
+
+namespace sandbox {
+
+class Host {
+public:
+    explicit Host(std::filesystem::path dataFolder);  // creates the folder if missing (the plug-in never does)
+    ~Host();                                           // unloads a loaded plug-in first
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    bool loadPlugin(const std::filesystem::path& library);  // false + one console line on any failure
+    void unloadPlugin();                                    // onUnload, drop registrations, deleteMe, close
+    bool pluginLoaded() const { return plugin != nullptr; }
+
+    void execute(const std::string& line);  // one console line, as typed at the console
+    const std::vector<std::string>& consoleOutput() const { return engine.console.output(); }
+    void clearConsoleOutput() { engine.console.clearOutput(); }
+    // Every output line is also handed to the listener as it is printed.
+    void setOutputListener(OutputListener listener) { engine.console.setOutputListener(std::move(listener)); }
+    // Registered command and variable names, for completion.
+    std::vector<std::string> consoleNames() const { return engine.console.names(); }
+
+    const std::vector<std::string>& gameCommands() const { return engine.game.receivedCommands(); }
+    void clearGameCommands() { engine.game.clearReceivedCommands(); }
+    ItemModState itemMod() const { return engine.game.itemMod(); }
+    void equipPreset(std::int32_t index) { engine.game.equipPreset(index); }
+    void equipPresetWithoutParameters() { engine.game.equipPresetWithoutParameters(); }
+
+    BakkesMod::Plugin::PluginSettingsWindow* settingsWindow();
+    const BakkesMod::Plugin::PluginDescriptor* descriptor() const;
+    const std::filesystem::path& dataFolder() const { return engine.dataFolder(); }
+    std::size_t liveWrapperCount() const { return sandbox::liveWrapperCount(); }
+
+private:
+    struct LoadedPlugin;
+
+    void handlePluginCommand(const Statement& statement);
+    bool refuseInsidePluginCall(const std::string& what);
+
+    Engine engine;
+    std::unique_ptr<LoadedPlugin> plugin;
+};
+
+} // namespace sandbox

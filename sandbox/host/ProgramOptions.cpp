@@ -1,0 +1,92 @@
+// Parsing the command line, and where the data folder and plug-in are by default.
+#include "ProgramOptions.h"
+
+#include <cstdlib>
+
+#ifdef _WIN32
+#  include <windows.h>
+#else
+#  include <unistd.h>
+#endif
+
+namespace sandbox {
+
+const char* const kProgramUsage =
+    "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]...\n"
+    "  --data DIR      the host's data folder (created if missing)\n"
+    "  --plugin PATH   the plug-in library to load (default: Gorvane beside this program)\n"
+    "  --script FILE   run the file's lines as console lines, then exit\n"
+    "  -c LINE         run one console line, then exit (repeatable, in order with --script)\n"
+    "Without --script or -c the console reads lines from the terminal or from standard input.";
+
+namespace {
+
+constexpr const char* kDataFolderName = "gorvane-sandbox";
+
+std::filesystem::path defaultDataFolder() {
+#ifdef _WIN32
+    if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData)
+        return std::filesystem::path(appData) / kDataFolderName;
+#else
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+        return std::filesystem::path(dataHome) / kDataFolderName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / kDataFolderName;
+#endif
+    return kDataFolderName;
+}
+
+std::filesystem::path programFolder() {
+#ifdef _WIN32
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    path.resize(length);
+    return std::filesystem::path(path).parent_path();
+#else
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : self.parent_path();
+#endif
+}
+
+} // namespace
+
+bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptions& options, std::string& error) {
+    bool dataGiven = false;
+    bool pluginGiven = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& option = arguments[at];
+        if (option == "-h" || option == "--help") {
+            options.showUsage = true;
+            continue;
+        }
+        if (option != "--data" && option != "--plugin" && option != "--script" && option != "-c") {
+            error = "Unknown option: " + option;
+            return false;
+        }
+        if (at + 1 == arguments.size()) {
+            error = "Missing argument after " + option;
+            return false;
+        }
+        const std::string& value = arguments[++at];
+        if (option == "--data") {
+            options.dataFolder = std::filesystem::path(value);
+            dataGiven = true;
+        } else if (option == "--plugin") {
+            options.plugin = std::filesystem::path(value);
+            pluginGiven = true;
+        } else {
+            options.actions.push_back(
+                ScriptedAction{option == "-c" ? ScriptedAction::ConsoleLine : ScriptedAction::ScriptFile, value});
+        }
+    }
+    if (!dataGiven)
+        options.dataFolder = defaultDataFolder();
+    if (!pluginGiven)
+        options.plugin = programFolder() / GORVANE_PLUGIN_FILE_NAME;
+    return true;
+}
+
+} // namespace sandbox

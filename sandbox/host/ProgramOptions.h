@@ -1,0 +1,29 @@
+// The command line of gorvane-sandbox.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+// One -c line or one --script file, run in the order given.
+struct ScriptedAction {
+    enum Kind { ConsoleLine, ScriptFile } kind;
+    std::string text;
+};
+
+struct ProgramOptions {
+    std::filesystem::path dataFolder;
+    std::filesystem::path plugin;
+    std::vector<ScriptedAction> actions;  // none: an interactive console
+    bool showUsage = false;
+};
+
+extern const char* const kProgramUsage;
+
+// Fills `options` from the arguments after the program name; false with `error`
+// set when they cannot be used. Folders left unnamed get their defaults.
+bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptions& options, std::string& error);
+
+} // namespace sandbox

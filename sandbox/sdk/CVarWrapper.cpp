@@ -1,0 +1,95 @@
+// CVarWrapper: a counted handle to one console variable of the sandbox console.
+#include "CVarWrapper.h"
+
+#include <climits>
+#include <utility>
+
+#include "Console.h"
+#include "WrapperState.h"
+
+namespace {
+
+std::shared_ptr<sandbox::ConsoleVariable> liveVariable(const CVarWrapper::State* state) {
+    return state ? state->variable.lock() : nullptr;
+}
+
+CVarWrapper::State* copyOf(const CVarWrapper::State* state) {
+    return state ? new CVarWrapper::State(*state) : nullptr;
+}
+
+float numericValue(const std::shared_ptr<sandbox::ConsoleVariable>& variable) {
+    return variable ? sandbox::parseNumber(variable->value).value_or(0.0f) : 0.0f;
+}
+
+} // namespace
+
+CVarWrapper::CVarWrapper(State* initialState) : state(initialState) {
+    sandbox::countWrapperCreated();
+}
+
+CVarWrapper::CVarWrapper(const CVarWrapper& other) : state(copyOf(other.state)) {
+    sandbox::countWrapperCreated();
+}
+
+CVarWrapper& CVarWrapper::operator=(const CVarWrapper& other) {
+    if (this != &other) {
+        State* copy = copyOf(other.state);
+        delete state;
+        state = copy;
+    }
+    return *this;
+}
+
+CVarWrapper::~CVarWrapper() {
+    delete state;
+    sandbox::countWrapperDestroyed();
+}
+
+bool CVarWrapper::IsNull() const {
+    return liveVariable(state) == nullptr;
+}
+
+void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> callback) {
+    if (const auto variable = liveVariable(state))
+        variable->listeners.push_back(sandbox::ChangeListener{state->owner, std::move(callback)});
+}
+
+bool CVarWrapper::getBoolValue() {
+    return numericValue(liveVariable(state)) != 0.0f;
+}
+
+int CVarWrapper::getIntValue() {
+    const float number = numericValue(liveVariable(state));
+    // Out-of-range conversion would be undefined; saturate instead.
+    if (number >= static_cast<float>(INT_MAX))
+        return INT_MAX;
+    if (number <= static_cast<float>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(number);
+}
+
+float CVarWrapper::getFloatValue() {
+    return numericValue(liveVariable(state));
+}
+
+std::string CVarWrapper::getStringValue() {
+    const auto variable = liveVariable(state);
+    return variable ? variable->value : std::string();
+}
+
+void CVarWrapper::setValue(int value) {
+    setValue(std::to_string(value));
+}
+
+void CVarWrapper::setValue(std::string value) {
+    if (const auto variable = liveVariable(state))
+        state->console->setVariable(variable, value);
+}
+
+namespace sandbox {
+
+CVarWrapper variableHandle(const std::shared_ptr<ConsoleVariable>& variable, Console& console, OwnerId owner) {
+    return CVarWrapper(new CVarWrapper::State{variable, &console, owner});
+}
+
+} // namespace sandbox

@@ -1,0 +1,148 @@
+// The console: dispatching statements, variables and their callbacks, output.
+#include "Console.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "WrapperState.h"
+
+namespace sandbox {
+
+Console::Console() {
+    addCommand(kSandboxOwner, "help", "List the commands and console variables",
+               [this](const Statement&) { printHelp(); });
+}
+
+void Console::execute(const std::string& line) {
+    for (const std::string& rawStatement : splitStatements(line))
+        runStatement(parseStatement(rawStatement));
+}
+
+void Console::runStatement(const Statement& statement) {
+    if (statement.words.empty())
+        return;
+    const std::string& name = statement.words[0];
+
+    const auto command = commands.find(name);
+    if (command != commands.end()) {
+        // A copy, so the command may change the registrations while it runs.
+        const ConsoleCommand called = command->second;
+        runCallback(called.owner, name, [&] { called.handler(statement); });
+        return;
+    }
+
+    const std::shared_ptr<ConsoleVariable> variable = findVariable(name);
+    if (variable) {
+        if (statement.words.size() == 1)
+            print(name + " = " + variable->value);
+        else
+            setVariable(variable, statement.words[1]);
+        return;
+    }
+
+    print("Unknown command: " + name);
+}
+
+void Console::print(const std::string& line) {
+    outputLines.push_back(line);
+    if (outputListener)
+        outputListener(line);
+}
+
+bool Console::addCommand(OwnerId owner, const std::string& name, std::string description, CommandHandler handler) {
+    if (commands.count(name) != 0 || variables.count(name) != 0)
+        return false;
+    commands[name] = ConsoleCommand{owner, std::move(description), std::move(handler)};
+    return true;
+}
+
+std::shared_ptr<ConsoleVariable> Console::addVariable(ConsoleVariable variable) {
+    if (commands.count(variable.name) != 0)
+        return nullptr;
+    const std::shared_ptr<ConsoleVariable> existing = findVariable(variable.name);
+    if (existing)
+        return existing;
+    variable.value = valueToStore(variable, variable.defaultValue).value_or(variable.defaultValue);
+    auto created = std::make_shared<ConsoleVariable>(std::move(variable));
+    variables[created->name] = created;
+    return created;
+}
+
+std::shared_ptr<ConsoleVariable> Console::findVariable(const std::string& name) const {
+    const auto found = variables.find(name);
+    return found == variables.end() ? nullptr : found->second;
+}
+
+void Console::setVariable(const std::shared_ptr<ConsoleVariable>& variable, const std::string& text) {
+    const std::optional<std::string> stored = valueToStore(*variable, text);
+    if (!stored) {
+        print("Invalid value for " + variable->name + ": " + text + " (a number is expected)");
+        return;
+    }
+    if (*stored == variable->value)
+        return;
+    const std::string oldValue = std::exchange(variable->value, *stored);
+    const std::vector<ChangeListener> listeners = variable->listeners;
+    for (const ChangeListener& listener : listeners) {
+        runCallback(listener.owner, variable->name + " change callback",
+                    [&] { listener.callback(oldValue, variableHandle(variable, *this, listener.owner)); });
+    }
+}
+
+void Console::dropRegistrations(OwnerId owner) {
+    for (auto command = commands.begin(); command != commands.end();) {
+        if (command->second.owner == owner)
+            command = commands.erase(command);
+        else
+            ++command;
+    }
+    for (auto variable = variables.begin(); variable != variables.end();) {
+        if (variable->second->owner == owner) {
+            variable = variables.erase(variable);
+            continue;
+        }
+        std::vector<ChangeListener>& listeners = variable->second->listeners;
+        listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                       [owner](const ChangeListener& listener) { return listener.owner == owner; }),
+                        listeners.end());
+        ++variable;
+    }
+}
+
+std::vector<std::string> Console::names() const {
+    std::vector<std::string> all;
+    for (const auto& command : commands)
+        all.push_back(command.first);
+    for (const auto& variable : variables)
+        all.push_back(variable.first);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+bool Console::runCallback(OwnerId owner, const std::string& what, const std::function<void()>& call) {
+    const bool fromPlugin = owner != kSandboxOwner;
+    if (fromPlugin)
+        ++pluginCallDepth;
+    bool completed = false;
+    try {
+        call();
+        completed = true;
+    } catch (const std::exception& error) {
+        print(what + " failed: " + error.what());
+    } catch (...) {
+        print(what + " failed");
+    }
+    if (fromPlugin)
+        --pluginCallDepth;
+    return completed;
+}
+
+void Console::printHelp() {
+    for (const auto& command : commands)
+        print(command.first + " - " + command.second.description);
+    for (const auto& variable : variables)
+        print(variable.first + " = " + variable.second->value + " - " + variable.second->description);
+}
+
+} // namespace sandbox

@@ -1,0 +1,46 @@
+// A console variable: its value, default, bounds and change callbacks, and the
+// rules for turning a typed value into the stored one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CVarWrapper.h"
+
+namespace sandbox {
+
+// Who made a registration: the sandbox itself or one loaded plug-in.
+using OwnerId = std::uint32_t;
+constexpr OwnerId kSandboxOwner = 0;
+
+using ChangeCallback = std::function<void(std::string, CVarWrapper)>;
+
+struct ChangeListener {
+    OwnerId owner;
+    ChangeCallback callback;
+};
+
+struct ConsoleVariable {
+    OwnerId owner = kSandboxOwner;
+    std::string name;
+    std::string value;
+    std::string defaultValue;
+    std::string description;
+    bool hasMin = false;
+    float min = 0.0f;
+    bool hasMax = false;
+    float max = 0.0f;
+    std::vector<ChangeListener> listeners;
+};
+
+// The whole text as a number, or nothing when it is not one.
+std::optional<float> parseNumber(const std::string& text);
+
+// What the variable stores for a typed value: numbers are clamped to the bounds;
+// a bounded variable holds numbers only, so other text gives nothing.
+std::optional<std::string> valueToStore(const ConsoleVariable& variable, const std::string& text);
+
+} // namespace sandbox

@@ -1,0 +1,104 @@
+// The game side: item-mod commands and the garage's equip-preset event.
+#include "Game.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace sandbox {
+
+namespace {
+
+// The game's parameter block holds more than the preset index.
+constexpr std::size_t kParameterBlockSize = 24;
+constexpr unsigned char kUnreadFiller = 0xA5;
+
+// Stands for the garage object that calls the event.
+const char garageObject = 0;
+
+bool parseIndex(const std::string& word, std::int32_t& index) {
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, index);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+} // namespace
+
+Game::Game(Console& gameConsole) : console(gameConsole) {
+    console.addCommand(kSandboxOwner, "cl_itemmod_code", "Set the Item Mod code: cl_itemmod_code CODE",
+                       [this](const Statement& statement) { setItemModCode(statement); });
+    console.addCommand(kSandboxOwner, "cl_itemmod_enabled", "Switch Item Mod on or off: cl_itemmod_enabled 0|1",
+                       [this](const Statement& statement) { setItemModEnabled(statement); });
+    console.addCommand(kSandboxOwner, "garage_equip", "Equip the garage preset at a 0-based index: garage_equip N",
+                       [this](const Statement& statement) { equipFromConsole(statement); });
+    console.addCommand(kSandboxOwner, "garage_equip_null", "Fire the equip-preset event without its parameter block",
+                       [this](const Statement&) { equipPresetWithoutParameters(); });
+}
+
+void Game::addHook(OwnerId owner, const std::string& eventName, HookCallback callback) {
+    hooks[eventName].push_back(EventHook{owner, std::move(callback)});
+}
+
+void Game::dropRegistrations(OwnerId owner) {
+    for (auto& event : hooks) {
+        std::vector<EventHook>& eventHooks = event.second;
+        eventHooks.erase(std::remove_if(eventHooks.begin(), eventHooks.end(),
+                                        [owner](const EventHook& hook) { return hook.owner == owner; }),
+                         eventHooks.end());
+    }
+}
+
+void Game::equipPreset(std::int32_t index) {
+    // The block starts one byte past an aligned address, as nothing promises its
+    // alignment, and ends where the allocation ends, so a read past it is caught.
+    std::vector<unsigned char> storage(1 + kParameterBlockSize, kUnreadFiller);
+    unsigned char* block = storage.data() + 1;
+    const auto bits = static_cast<std::uint32_t>(index);
+    for (int byte = 0; byte < 4; ++byte)
+        block[byte] = static_cast<unsigned char>(bits >> (8 * byte));
+    fire(kEquipPresetEvent, block);
+}
+
+void Game::equipPresetWithoutParameters() {
+    fire(kEquipPresetEvent, nullptr);
+}
+
+void Game::fire(const std::string& eventName, void* parameters) {
+    const auto found = hooks.find(eventName);
+    if (found == hooks.end())
+        return;
+    const std::vector<EventHook> called = found->second;
+    const ActorWrapper caller(reinterpret_cast<std::uintptr_t>(&garageObject));
+    for (const EventHook& hook : called)
+        console.runCallback(hook.owner, eventName + " hook", [&] { hook.callback(caller, parameters, eventName); });
+}
+
+void Game::setItemModCode(const Statement& statement) {
+    received.push_back(statement.text);
+    if (statement.rest.empty()) {
+        console.print("Usage: cl_itemmod_code CODE");
+        return;
+    }
+    itemModState.code = statement.rest;
+    console.print("Item Mod code set: " + statement.rest);
+}
+
+void Game::setItemModEnabled(const Statement& statement) {
+    received.push_back(statement.text);
+    if (statement.words.size() != 2 || (statement.words[1] != "0" && statement.words[1] != "1")) {
+        console.print("Usage: cl_itemmod_enabled 0|1");
+        return;
+    }
+    itemModState.enabled = statement.words[1] == "1";
+    console.print(itemModState.enabled ? "Item Mod enabled" : "Item Mod disabled");
+}
+
+void Game::equipFromConsole(const Statement& statement) {
+    std::int32_t index = 0;
+    if (statement.words.size() != 2 || !parseIndex(statement.words[1], index)) {
+        console.print("Usage: garage_equip N (the preset's 0-based index, a 32-bit signed integer)");
+        return;
+    }
+    equipPreset(index);
+}
+
+} // namespace sandbox

@@ -1,0 +1,61 @@
+// The game side of the sandbox: the item-mod state that cl_itemmod_code and
+// cl_itemmod_enabled change, a record of every statement they received, and the
+// garage, which equips presets and fires the equip-preset event to the hooks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ActorWrapper.h"
+#include "Console.h"
+#include "SdkExport.h"
+
+namespace sandbox {
+
+constexpr const char* kEquipPresetEvent = "Function TAGame.GFxData_LoadoutSets_TA.EquipPreset";
+
+struct ItemModState {
+    std::string code;
+    bool enabled = false;
+};
+
+using HookCallback = std::function<void(ActorWrapper, void*, std::string)>;
+
+struct EventHook {
+    OwnerId owner;
+    HookCallback callback;
+};
+
+class PLUGINSDK_API Game {
+public:
+    // Registers the game's console commands.
+    explicit Game(Console& console);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void addHook(OwnerId owner, const std::string& eventName, HookCallback callback);
+    void dropRegistrations(OwnerId owner);
+
+    void equipPreset(std::int32_t index);
+    void equipPresetWithoutParameters();
+
+    const ItemModState& itemMod() const { return itemModState; }
+    const std::vector<std::string>& receivedCommands() const { return received; }
+    void clearReceivedCommands() { received.clear(); }
+
+private:
+    void fire(const std::string& eventName, void* parameters);
+    void setItemModCode(const Statement& statement);
+    void setItemModEnabled(const Statement& statement);
+    void equipFromConsole(const Statement& statement);
+
+    Console& console;
+    ItemModState itemModState;
+    std::vector<std::string> received;
+    std::map<std::string, std::vector<EventHook>> hooks;
+};
+
+} // namespace sandbox

@@ -1,0 +1,13 @@
+// How many CVarWrapper and ActorWrapper handles are alive in this process. A
+// plug-in may keep none beyond a call, so the count returns to where it was.
+#pragma once
+
+#include <cstddef>
+
+#include "SdkExport.h"
+
+namespace sandbox {
+
+PLUGINSDK_API std::size_t liveWrapperCount();
+
+} // namespace sandbox
