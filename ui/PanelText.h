@@ -1,0 +1,36 @@
+// The texts the settings panel builds from a binding, and the range of its preset
+// number field. Pure functions over fixed-size buffers, so a frame allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Longest code shown whole in the list; a longer one is cut to leave room for "...".
+constexpr std::size_t kShownCodeLimit = 40;
+
+// The panel counts presets from 1. Computed wide, so slot 2147483647 reads 2147483648.
+constexpr std::int64_t presetNumber(std::int32_t slot) {
+    return std::int64_t{slot} + 1;
+}
+
+struct HeaderLabel {
+    char text[sizeof("Preset -2147483647 (Equipped)")];
+};
+
+// "Preset N", or "Preset N (Equipped)" for the preset the game last equipped.
+HeaderLabel headerLabel(std::int32_t slot, bool equipped);
+
+struct ShownCode {
+    char text[kShownCodeLimit + 1];
+};
+
+// The code as the list shows it: whole up to 40 bytes, else its first 37 and "...".
+ShownCode shownCode(std::string_view code);
+
+// Fills a text field's buffer with at most size - 1 bytes of the code; the rest,
+// and so the last byte, is NUL.
+void copyCodeToBuffer(std::string_view code, char* buffer, std::size_t size);
+
+// The preset number field takes 1 to 50; anything else goes to the nearer end.
+int clampPresetNumber(int number);
