@@ -35,8 +35,12 @@ PluginLibrary::~PluginLibrary() {
 bool PluginLibrary::open(const std::filesystem::path& path, std::string& error) {
     close();
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored)) {
+    if (!std::filesystem::exists(path, ignored)) {
         error = "no such file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        error = "not a file";
         return false;
     }
     // An absolute path, so the loader never searches its library folders instead.

@@ -1,0 +1,155 @@
+// The sandbox console as a plug-in meets it: how lines become statements and
+// words, console variables, the game's item-mod commands, and the log.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RecorderSession.h"
+#include "RecorderTexts.h"
+
+namespace {
+
+struct LineCase {
+    const char* line;
+    Lines output;  // `rec` logs its words, each in brackets
+};
+
+class ConsoleParsing : public RecorderSession {};
+
+TEST_F(ConsoleParsing, CutsLinesIntoStatementsAndWords) {
+    const LineCase cases[] = {
+        {"rec a b", {"[rec] [a] [b]"}},
+        {"  rec \t a \t\t b \t", {"[rec] [a] [b]"}},
+        {"rec \"a  b\" c", {"[rec] [a  b] [c]"}},
+        {"\"rec\" a", {"[rec] [a]"}},
+        {"rec \"\" x", {"[rec] [] [x]"}},
+        {"rec a\"b c\"d", {"[rec] [ab cd]"}},
+        {"rec a;rec b", {"[rec] [a]", "[rec] [b]"}},
+        {"rec \"a;b\"", {"[rec] [a;b]"}},
+        {"rec \"x\";rec y", {"[rec] [x]", "[rec] [y]"}},
+        {"rec \"open;rec b", {"[rec] [open;rec b]"}},
+        {";; rec a ;; \t; rec b;", {"[rec] [a]", "[rec] [b]"}},
+        {"rec a\nrec b", {"[rec] [a]", "[rec] [b]"}},
+        {"rec \"a\r\nrec b", {"[rec] [a]", "[rec] [b]"}},
+        {"", {}},
+        {" \t ", {}},
+        {";", {}},
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(run(c.line), c.output) << "line: " << c.line;
+}
+
+TEST_F(ConsoleParsing, UnknownNameGetsOneLine) {
+    EXPECT_EQ(run("foo bar"), Lines{"Unknown command: foo"});
+    EXPECT_EQ(run("rec a; nope; rec b"), (Lines{"[rec] [a]", "Unknown command: nope", "[rec] [b]"}));
+}
+
+TEST_F(ConsoleParsing, ExecuteCommandRunsThroughTheSameConsole) {
+    EXPECT_EQ(run("rec_exec \"rec a;rec b\""), (Lines{"[rec] [a]", "[rec] [b]"}));
+
+    EXPECT_EQ(run("rec_exec \"cl_itemmod_code x;y\""), (Lines{"Item Mod code set: x", "Unknown command: y"}));
+    EXPECT_EQ(host.gameCommands(), Lines{"cl_itemmod_code x"});
+}
+
+TEST_F(ConsoleParsing, LogPassesBytesThroughAsOneLine) {
+    EXPECT_EQ(run("rec_log_bytes"), Lines{kRecorderLogBytes});
+}
+
+TEST_F(ConsoleParsing, PluginExceptionBecomesOneLine) {
+    EXPECT_EQ(run("rec_throw; rec after"),
+              (Lines{std::string("rec_throw failed: ") + kRecorderRefusal, "[rec] [after]"}));
+}
+
+struct VariableCase {
+    const char* line;
+    Lines output;
+    const char* valueAfter;
+};
+
+class ConsoleVariables : public RecorderSession {};
+
+// rec_number starts at 0.5, bounded to 0..1; rec_text starts at "start", unbounded.
+TEST_F(ConsoleVariables, ReadSetClampAndNotify) {
+    const VariableCase cases[] = {
+        {"rec_number", {"rec_number = 0.5"}, "0.5"},
+        {"rec_number 0.75", {"rec_number changed from 0.5 to 0.75"}, "0.75"},
+        {"rec_number 7", {"rec_number changed from 0.5 to 1"}, "1"},
+        {"rec_number -3", {"rec_number changed from 0.5 to 0"}, "0"},
+        {"rec_number 0.5", {}, "0.5"},
+        {"rec_number abc", {"Invalid value for rec_number: abc (a number is expected)"}, "0.5"},
+        {"rec_set 1", {"rec_number changed from 0.5 to 1"}, "1"},
+        {"rec_set 9", {"rec_number changed from 0.5 to 1"}, "1"},
+    };
+    for (const VariableCase& c : cases) {
+        run("rec_number 0.5");
+        EXPECT_EQ(run(c.line), c.output) << "line: " << c.line;
+        EXPECT_EQ(run("rec_number"), Lines{std::string("rec_number = ") + c.valueAfter}) << "line: " << c.line;
+    }
+}
+
+TEST_F(ConsoleVariables, UnboundedVariableKeepsAnyText) {
+    EXPECT_EQ(run("rec_text \"two words\""), Lines{});
+    EXPECT_EQ(run("rec_text"), Lines{"rec_text = two words"});
+}
+
+TEST_F(ConsoleVariables, HelpListsCommandsAndVariables) {
+    const Lines help = run("help");
+    const auto has = [&help](const std::string& line) {
+        return std::find(help.begin(), help.end(), line) != help.end();
+    };
+    EXPECT_TRUE(has("rec - Recorder command rec"));
+    EXPECT_TRUE(has("rec_number = 0.5 - A number from 0 to 1"));
+    EXPECT_TRUE(has("plugin - Load or unload the plug-in: plugin load PATH | plugin unload"));
+}
+
+struct GameCase {
+    const char* line;
+    Lines received;
+    sandbox::ItemModState state;
+};
+
+TEST(GameSide, RecordsWhatTheGameReceived) {
+    const GameCase cases[] = {
+        {"cl_itemmod_code abc", {"cl_itemmod_code abc"}, {"abc", false}},
+        {"  cl_itemmod_code   a  b  ", {"cl_itemmod_code   a  b  "}, {"a  b  ", false}},
+        {"cl_itemmod_code \"a b\"", {"cl_itemmod_code \"a b\""}, {"\"a b\"", false}},
+        {"cl_itemmod_code", {"cl_itemmod_code"}, {"", false}},
+        {"cl_itemmod_code q;cl_itemmod_enabled 1", {"cl_itemmod_code q", "cl_itemmod_enabled 1"}, {"q", true}},
+        {"cl_itemmod_enabled 1; cl_itemmod_enabled 0", {"cl_itemmod_enabled 1", "cl_itemmod_enabled 0"}, {"", false}},
+        {"cl_itemmod_enabled 2", {"cl_itemmod_enabled 2"}, {"", false}},
+    };
+    for (const GameCase& c : cases) {
+        TempFolder freshFolder;
+        sandbox::Host freshHost(freshFolder.path());
+        freshHost.execute(c.line);
+        EXPECT_EQ(freshHost.gameCommands(), c.received) << "line: " << c.line;
+        EXPECT_EQ(freshHost.itemMod().code, c.state.code) << "line: " << c.line;
+        EXPECT_EQ(freshHost.itemMod().enabled, c.state.enabled) << "line: " << c.line;
+    }
+}
+
+class GameCommands : public RecorderSession {};
+
+TEST_F(GameCommands, PrintOneLineEach) {
+    EXPECT_EQ(run("cl_itemmod_code abc"), Lines{"Item Mod code set: abc"});
+    EXPECT_EQ(run("cl_itemmod_enabled 1"), Lines{"Item Mod enabled"});
+    EXPECT_EQ(run("cl_itemmod_enabled 0"), Lines{"Item Mod disabled"});
+    EXPECT_EQ(run("cl_itemmod_enabled"), Lines{"Usage: cl_itemmod_enabled 0|1"});
+    EXPECT_EQ(run("cl_itemmod_code"), Lines{"Usage: cl_itemmod_code CODE"});
+}
+
+TEST_F(GameCommands, PluginCannotTakeOverAGameCommand) {
+    EXPECT_EQ(run("cl_itemmod_code x"), Lines{"Item Mod code set: x"});
+    EXPECT_EQ(host.itemMod().code, "x");
+}
+
+TEST_F(GameCommands, ClearingTheRecordStartsAfresh) {
+    run("cl_itemmod_enabled 1");
+    host.clearGameCommands();
+    run("cl_itemmod_code z");
+    EXPECT_EQ(host.gameCommands(), Lines{"cl_itemmod_code z"});
+}
+
+} // namespace
