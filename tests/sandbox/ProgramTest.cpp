@@ -1,0 +1,202 @@
+// gorvane-sandbox as a user runs it: options, -c lines and scripts in order,
+// standard input, default folders, and the exit codes of unusable input.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+#ifndef _WIN32
+#  include <sys/wait.h>
+#endif
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kRecorder = FIXTURE_RECORDER_PATH;
+const Lines kRecorderLoaded = {"onLoad", "Cannot register command cl_itemmod_code: the name is taken"};
+const Lines kRecorderUnloaded = {"onUnload", "destroyed"};
+
+struct ProgramRun {
+    int exitCode;
+    Lines out;
+    std::string errors;
+};
+
+std::string quoted(const std::string& argument) {
+#ifdef _WIN32
+    return "\"" + argument + "\"";
+#else
+    std::string result = "'";
+    for (char c : argument)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+#endif
+}
+
+Lines splitLines(const std::string& text) {
+    Lines lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+ProgramRun runProgram(const TempFolder& folder, const Lines& arguments, const std::string& input = "") {
+    const std::filesystem::path in = folder.path() / "stdin.txt";
+    const std::filesystem::path out = folder.path() / "stdout.txt";
+    const std::filesystem::path err = folder.path() / "stderr.txt";
+    writeFileBytes(in, input);
+    std::string command = quoted(SANDBOX_PROGRAM_PATH);
+    for (const std::string& argument : arguments)
+        command += " " + quoted(argument);
+    command += " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+#ifdef _WIN32
+    // cmd.exe drops the outer quotes of a line that starts with one.
+    command = "\"" + command + "\"";
+#endif
+    const int status = std::system(command.c_str());
+#ifdef _WIN32
+    const int exitCode = status;
+#else
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return ProgramRun{exitCode, splitLines(readFileBytes(out)), readFileBytes(err)};
+}
+
+Lines concat(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(Program, RunsLinesAndScriptsInOrderThenExits) {
+    TempFolder folder;
+    const std::filesystem::path script = folder.path() / "script.txt";
+    writeFileBytes(script, "rec b1\r\nrec \"b 2\"; rec b3\n\nrec b4");
+    const ProgramRun run = runProgram(folder, {"--data", (folder.path() / "data").string(), "--plugin", kRecorder,
+                                               "-c", "rec a", "--script", script.string(), "-c", "rec c"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, concat({kRecorderLoaded,
+                               {"[rec] [a]", "[rec] [b1]", "[rec] [b 2]", "[rec] [b3]", "[rec] [b4]", "[rec] [c]"},
+                               kRecorderUnloaded}));
+}
+
+TEST(Program, ReadsStandardInputWhenItIsNotATerminal) {
+    TempFolder folder;
+    const ProgramRun run = runProgram(folder, {"--data", folder.path().string(), "--plugin", kRecorder},
+                                      "rec a\nnope\r\nquit\nrec never\n");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, concat({kRecorderLoaded, {"[rec] [a]", "Unknown command: nope"}, kRecorderUnloaded}));
+}
+
+TEST(Program, UnusableInputGetsOneLineAndAnExitCode) {
+    TempFolder folder;
+    const std::string data = folder.path().string();
+    const std::string missing = (folder.path() / "missing").string();
+    struct Case {
+        Lines arguments;
+        int exitCode;
+        std::string errorLine;  // the first line on standard error, if any
+        Lines out;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 2, "Unknown option: --bogus", {}},
+        {{"--data", data, "-c"}, 2, "Missing argument after -c", {}},
+        {{"--plugin"}, 2, "Missing argument after --plugin", {}},
+        {{"--data", data, "--plugin", missing}, 1, "", {"Cannot load plug-in " + missing + ": no such file"}},
+        {{"--data", data, "--plugin", kRecorder, "-c", "rec a", "--script", missing, "-c", "rec b"},
+         1,
+         "Cannot read script " + missing,
+         concat({kRecorderLoaded, {"[rec] [a]"}, kRecorderUnloaded})},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(folder, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0];
+        EXPECT_EQ(splitLines(run.errors).empty() ? "" : splitLines(run.errors)[0], c.errorLine) << c.arguments[0];
+        EXPECT_EQ(run.out, c.out) << c.arguments[0];
+    }
+}
+
+TEST(Program, HelpPrintsUsage) {
+    TempFolder folder;
+    const ProgramRun run = runProgram(folder, {"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out[0], "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]...");
+}
+
+// Sets or removes an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string variableName, const char* value) : name(std::move(variableName)) {
+        if (const char* old = std::getenv(name.c_str()))
+            saved = old;
+        set(value);
+    }
+    ~ScopedEnvironment() { set(saved.empty() ? nullptr : saved.c_str()); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    void set(const char* value) {
+#ifdef _WIN32
+        _putenv_s(name.c_str(), value ? value : "");
+#else
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+#endif
+    }
+
+    std::string name;
+    std::string saved;
+};
+
+TEST(Program, DefaultDataFolderFollowsTheUsersDataHome) {
+    TempFolder folder;
+    const std::string home = folder.path().string();
+#ifdef _WIN32
+    const std::filesystem::path expected = folder.path() / "gorvane-sandbox";
+    ScopedEnvironment appData("APPDATA", home.c_str());
+#else
+    const std::filesystem::path expected = folder.path() / "gorvane-sandbox";
+    ScopedEnvironment dataHome("XDG_DATA_HOME", home.c_str());
+#endif
+    const ProgramRun run = runProgram(folder, {"--plugin", kRecorder, "-c", "rec_folder"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, concat({kRecorderLoaded, {expected.u8string()}, kRecorderUnloaded}));
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+}
+
+#ifndef _WIN32
+TEST(Program, WithoutXdgDataHomeTheDataFolderIsUnderHome) {
+    TempFolder folder;
+    ScopedEnvironment dataHome("XDG_DATA_HOME", nullptr);
+    ScopedEnvironment home("HOME", folder.path().c_str());
+    const std::filesystem::path expected = folder.path() / ".local" / "share" / "gorvane-sandbox";
+    const ProgramRun run = runProgram(folder, {"--plugin", kRecorder, "-c", "rec_folder"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, concat({kRecorderLoaded, {expected.u8string()}, kRecorderUnloaded}));
+}
+#endif
+
+TEST(Program, LoadsGorvaneBesideItselfByDefault) {
+    TempFolder folder;
+    const ProgramRun run = runProgram(folder, {"--data", folder.path().string(), "-c", "gv_list"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, (Lines{"Hooking preset change event...", "Gorvane loaded!", "No bindings."}));
+}
+
+} // namespace
