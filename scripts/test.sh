@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, then each build's workflow
-# (configure, build, test). Stops at the first failing build.
+# (configure, build, test): Linux, Linux with sanitizers, and Windows x64 built
+# with MinGW-w64 and tested under Wine. Stops at the first failing build.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 
-for preset in linux asan; do
+for preset in linux asan windows; do
   echo "== $preset"
   cmake --workflow --preset "$preset"
 done
