@@ -25,10 +25,7 @@ std::vector<std::string> splitStatements(const std::string& line) {
     std::vector<std::string> statements(1);
     bool quoted = false;
     for (char c : line) {
-        if (isLineEnd(c)) {
-            quoted = false;
-            statements.emplace_back();
-        } else if (c == ';' && !quoted) {
+        if ((c == ';' || isLineEnd(c)) && !quoted) {
             statements.emplace_back();
         } else {
             if (c == '"')

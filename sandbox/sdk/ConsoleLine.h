@@ -13,8 +13,9 @@ struct Statement {
     std::string rest;                // everything after the first word and its blanks, untouched
 };
 
-// Raw statements of a line, empty ones included. A line end inside a line also
-// ends a statement: a console line never holds one, so it would be a second line.
+// Raw statements of a line, empty ones included. A line end outside quotes also
+// ends a statement, as the start of a second line would; inside quotes it is part
+// of the word, as a line handed to executeCommand can carry one.
 std::vector<std::string> splitStatements(const std::string& line);
 
 Statement parseStatement(const std::string& rawStatement);

@@ -1,0 +1,202 @@
+// The fourteen console commands, typed at the sandbox console; the table is read
+// back through gv_list and the binding file on disk.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SandboxSession.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const Lines kNoBindings = {"No bindings."};
+
+class ConsoleCommandsTest : public testing::Test {
+protected:
+    void SetUp() override { session.load(); }
+
+    Lines list() { return session.run({"gv_list"}); }
+    std::string fileBytes() const { return readFileBytes(session.bindingFile()); }
+
+    // Marks the binding file so that any rewrite shows: an old modification time.
+    fs::file_time_type ageBindingFile() {
+        const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        fs::last_write_time(session.bindingFile(), old);
+        return old;
+    }
+
+    SandboxSession session;
+    sandbox::Host& host = session.host;
+};
+
+TEST_F(ConsoleCommandsTest, StartsWithNoBindingsWhenThereIsNoFile) {
+    EXPECT_FALSE(fs::exists(session.bindingFile()));
+    EXPECT_EQ(list(), kNoBindings);
+}
+
+TEST_F(ConsoleCommandsTest, BindStoresAndRewritesTheFile) {
+    session.run({"gv_bind 3 abc"});
+    EXPECT_EQ(list(), Lines{"Slot 3 -> abc"});
+    EXPECT_EQ(fileBytes(), "3 abc\r\n");
+
+    session.run({"gv_bind 3 xyz"});
+    EXPECT_EQ(list(), Lines{"Slot 3 -> xyz"});
+    EXPECT_EQ(fileBytes(), "3 xyz\r\n");
+}
+
+TEST_F(ConsoleCommandsTest, SlotTextIsReadAsTyped) {
+    struct Case {
+        std::string slotText;
+        std::string listed; // empty: nothing bound
+    };
+    const Case cases[] = {
+        {"7x", "Slot 7 -> q"},         {"3.9", "Slot 3 -> q"},   {"0x1A", "Slot 0 -> q"},
+        {"+4", "Slot 4 -> q"},         {"-2", "Slot -2 -> q"},   {"2147483647", "Slot 2147483647 -> q"},
+        {"-2147483648", "Slot -2147483648 -> q"},                 {"2147483648", ""},
+        {"abc", ""},                   {"\"\"", ""},             {"-", ""},
+    };
+    for (const Case& c : cases) {
+        SandboxSession fresh;
+        fresh.load();
+        const Lines output = fresh.run({"gv_bind " + c.slotText + " q"});
+        EXPECT_TRUE(output.empty()) << c.slotText << ": the command said something";
+        EXPECT_EQ(fresh.run({"gv_list"}), c.listed.empty() ? kNoBindings : Lines{c.listed}) << c.slotText;
+        EXPECT_EQ(fs::exists(fresh.bindingFile()), !c.listed.empty()) << c.slotText;
+    }
+}
+
+TEST_F(ConsoleCommandsTest, BindTakesOneWordAsTheCode) {
+    session.run({"gv_bind 5 a b", "gv_bind 6 \"a b\""});
+    EXPECT_EQ(list(), (Lines{"Slot 5 -> a", "Slot 6 -> a b"}));
+    EXPECT_EQ(fileBytes(), "5 a\r\n6 a b\r\n");
+}
+
+TEST_F(ConsoleCommandsTest, TooFewArgumentsDoNothing) {
+    const Lines output = session.run({"gv_bind", "gv_bind 3", "gv_unbind", "gv_apply"});
+    EXPECT_TRUE(output.empty());
+    EXPECT_EQ(list(), kNoBindings);
+    EXPECT_FALSE(fs::exists(session.bindingFile()));
+    EXPECT_TRUE(host.gameCommands().empty());
+}
+
+TEST_F(ConsoleCommandsTest, UnbindRewritesOnlyWhenABindingGoes) {
+    session.run({"gv_bind 3 abc", "gv_bind 4 def"});
+    const std::string before = fileBytes();
+    const fs::file_time_type aged = ageBindingFile();
+
+    for (const char* line : {"gv_unbind 7", "gv_unbind x", "gv_unbind"}) {
+        EXPECT_TRUE(session.run({line}).empty()) << line;
+        EXPECT_EQ(fileBytes(), before) << line;
+        EXPECT_EQ(fs::last_write_time(session.bindingFile()), aged) << line << ": the file was rewritten";
+    }
+
+    session.run({"gv_unbind 3"});
+    EXPECT_EQ(list(), Lines{"Slot 4 -> def"});
+    EXPECT_EQ(fileBytes(), "4 def\r\n");
+    EXPECT_NE(fs::last_write_time(session.bindingFile()), aged);
+}
+
+TEST_F(ConsoleCommandsTest, ListWalksSlotsInSignedOrderAndIgnoresExtraWords) {
+    session.run({"gv_bind 10 b", "gv_bind 2 a", "gv_bind -2 n"});
+    const Lines expected = {"Slot -2 -> n", "Slot 2 -> a", "Slot 10 -> b"};
+    EXPECT_EQ(list(), expected);
+    EXPECT_EQ(session.run({"gv_list extra words 1"}), expected);
+}
+
+TEST_F(ConsoleCommandsTest, ApplyActsWhileSwitchedOffAndLeavesTheEquippedSlot) {
+    session.run({"gv_bind 2 abc", "gv_enabled 0"});
+    host.clearGameCommands();
+    session.run({"gv_apply 2"});
+    EXPECT_EQ(host.gameCommands(), (Lines{"cl_itemmod_code abc", "cl_itemmod_enabled 1"}));
+    EXPECT_EQ(session.plugin().equippedSlot, -1);
+
+    host.clearGameCommands();
+    EXPECT_TRUE(session.run({"gv_apply 5", "gv_apply x"}).empty());
+    EXPECT_TRUE(host.gameCommands().empty());
+}
+
+TEST_F(ConsoleCommandsTest, NumberedApplyCommandsUseTheirOwnSlot) {
+    session.run({"gv_bind 0 zero", "gv_bind 1 one", "gv_bind 5 five", "gv_bind 10 ten", "gv_enabled 0"});
+    struct Case {
+        std::string line;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"gv_apply_1", {"cl_itemmod_code one", "cl_itemmod_enabled 1"}},
+        {"gv_apply_1 5", {"cl_itemmod_code one", "cl_itemmod_enabled 1"}},
+        {"gv_apply_10", {"cl_itemmod_code ten", "cl_itemmod_enabled 1"}},
+        {"gv_apply_2", {}},
+        {"gv_apply 0", {"cl_itemmod_code zero", "cl_itemmod_enabled 1"}},
+    };
+    for (const Case& c : cases) {
+        host.clearGameCommands();
+        session.run({c.line});
+        EXPECT_EQ(host.gameCommands(), c.sent) << c.line;
+    }
+    EXPECT_EQ(session.plugin().equippedSlot, -1);
+    // There is no numbered command for 0 or 11.
+    for (const char* missing : {"gv_apply_0", "gv_apply_11"}) {
+        host.clearGameCommands();
+        const Lines output = session.run({missing});
+        EXPECT_TRUE(host.gameCommands().empty()) << missing;
+        ASSERT_EQ(output.size(), 1u) << missing;
+        EXPECT_NE(output[0].find("Unknown command"), std::string::npos) << output[0];
+    }
+}
+
+// A code holding CR, LF or NUL would forge lines of the binding file. A typed line
+// cannot carry one, but a line run through executeCommand with a quoted word can.
+TEST_F(ConsoleCommandsTest, BindRefusesCodesThatWouldSplitTheFile) {
+    session.run({"gv_bind 2 keep"});
+    const std::string before = fileBytes();
+    const fs::file_time_type aged = ageBindingFile();
+    struct Case {
+        std::string line;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"gv_bind 2 \"a\nb\"", "Binding not stored: it contains a line break"},
+        {"gv_bind 3 \"a\r\n5 forged\"", "Binding not stored: it contains a line break"},
+        {std::string("gv_bind 3 \"a\0b\"", 15), "Binding not stored: it contains a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        host.clearConsoleOutput();
+        session.plugin().consoleHandle->executeCommand(c.line, true);
+        EXPECT_EQ(host.consoleOutput(), Lines{c.logged});
+        EXPECT_EQ(list(), Lines{"Slot 2 -> keep"});
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(fs::last_write_time(session.bindingFile()), aged);
+    }
+}
+
+TEST_F(ConsoleCommandsTest, StartUpLogsItsTwoLines) {
+    SandboxSession fresh;
+    ASSERT_TRUE(fresh.host.loadPlugin(GORVANE_PLUGIN_PATH));
+    const Lines& output = fresh.host.consoleOutput();
+    const Lines expected = {"Hooking preset change event...", "Gorvane loaded!"};
+    ASSERT_GE(output.size(), 2u);
+    EXPECT_EQ(Lines(output.end() - 2, output.end()), expected);
+}
+
+TEST_F(ConsoleCommandsTest, BindingsSurviveUnloadAndLoad) {
+    session.run({"gv_bind -1 \"x y\"", "gv_bind 2 abc"});
+    host.unloadPlugin();
+    EXPECT_EQ(fileBytes(), "-1 x y\r\n2 abc\r\n");
+    session.load();
+    EXPECT_EQ(list(), (Lines{"Slot -1 -> x y", "Slot 2 -> abc"}));
+}
+
+TEST(ConsoleCommandsUnload, UnloadWritesTheFileEvenWhenNothingChanged) {
+    SandboxSession session;
+    session.load();
+    session.host.unloadPlugin();
+    ASSERT_TRUE(fs::exists(session.bindingFile()));
+    EXPECT_EQ(fs::file_size(session.bindingFile()), 0u);
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// Equipping a garage preset applies its binding; gv_enabled switches that off.
+// Everything goes through the sandbox: console lines, its garage, its game side.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SandboxSession.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kApplyAbc = {"cl_itemmod_code abc", "cl_itemmod_enabled 1"};
+
+class PresetSwitchingTest : public testing::Test {
+protected:
+    void SetUp() override { session.load(); }
+    SandboxSession session;
+    sandbox::Host& host = session.host;
+};
+
+TEST_F(PresetSwitchingTest, EquippingABoundPresetSendsTheCodeThenEnablesItemMod) {
+    session.run({"gv_bind 3 abc", "garage_equip 3"});
+    EXPECT_EQ(host.gameCommands(), kApplyAbc);
+    EXPECT_EQ(host.itemMod().code, "abc");
+    EXPECT_TRUE(host.itemMod().enabled);
+    EXPECT_EQ(session.plugin().equippedSlot, 3);
+}
+
+TEST_F(PresetSwitchingTest, EquippingAnUnboundPresetOnlyRecordsIt) {
+    session.run({"gv_bind 3 abc", "garage_equip 4"});
+    EXPECT_TRUE(host.gameCommands().empty());
+    EXPECT_EQ(session.plugin().equippedSlot, 4);
+}
+
+TEST_F(PresetSwitchingTest, SameBoundPresetTwiceAppliesTwice) {
+    session.run({"gv_bind 3 abc", "garage_equip 3", "garage_equip 3"});
+    EXPECT_EQ(host.gameCommands(), (Lines{kApplyAbc[0], kApplyAbc[1], kApplyAbc[0], kApplyAbc[1]}));
+}
+
+TEST_F(PresetSwitchingTest, SwitchedOffNothingIsSentAndTheEquippedSlotStays) {
+    session.run({"gv_bind 3 abc", "gv_bind 5 def", "garage_equip 5", "gv_enabled 0"});
+    host.clearGameCommands();
+    session.run({"garage_equip 3"});
+    EXPECT_TRUE(host.gameCommands().empty());
+    EXPECT_EQ(session.plugin().equippedSlot, 5);
+    EXPECT_FALSE(session.plugin().enabled);
+
+    // Switching back on applies nothing by itself; the next equip does.
+    session.run({"gv_enabled 1"});
+    EXPECT_TRUE(host.gameCommands().empty());
+    EXPECT_TRUE(session.plugin().enabled);
+    session.run({"garage_equip 3"});
+    EXPECT_EQ(host.gameCommands(), kApplyAbc);
+}
+
+TEST_F(PresetSwitchingTest, NullParameterBlockChangesNothing) {
+    session.run({"gv_bind 0 abc"});
+    host.equipPresetWithoutParameters();
+    EXPECT_TRUE(host.gameCommands().empty());
+    EXPECT_EQ(session.plugin().equippedSlot, -1);
+}
+
+TEST_F(PresetSwitchingTest, SlotsMatchByEqualityOnly) {
+    struct Case {
+        int equipped;
+        Lines sent;
+    };
+    session.run({"gv_bind -1 neg", "gv_bind 60 far"});
+    const Case cases[] = {
+        {-1, {"cl_itemmod_code neg", "cl_itemmod_enabled 1"}},
+        {60, {"cl_itemmod_code far", "cl_itemmod_enabled 1"}},
+        {59, {}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        host.clearGameCommands();
+        host.equipPreset(c.equipped);
+        EXPECT_EQ(host.gameCommands(), c.sent) << "equipped " << c.equipped;
+        EXPECT_EQ(session.plugin().equippedSlot, c.equipped);
+    }
+}
+
+TEST_F(PresetSwitchingTest, CodeWithInnerSpacesGoesOutUnquoted) {
+    session.run({"gv_bind 3 \"a b\"", "garage_equip 3"});
+    EXPECT_EQ(host.gameCommands(), (Lines{"cl_itemmod_code a b", "cl_itemmod_enabled 1"}));
+    EXPECT_EQ(host.itemMod().code, "a b");
+}
+
+TEST_F(PresetSwitchingTest, WithoutAConsoleTheSlotIsRecordedButNothingSent) {
+    session.run({"gv_bind 3 abc"});
+    Gorvane& plugin = session.plugin();
+    const auto console = plugin.consoleHandle;
+    plugin.consoleHandle.reset();
+    host.equipPreset(3);
+    plugin.consoleHandle = console;
+    EXPECT_TRUE(host.gameCommands().empty());
+    EXPECT_EQ(plugin.equippedSlot, 3);
+}
+
+// A code that could make the console run something other than the one item-mod
+// command is held back with one line; safe codes go out byte for byte.
+TEST_F(PresetSwitchingTest, ACodeThatWouldInjectACommandIsNotSent) {
+    session.run({"gv_bind 3 keep", "gv_bind 1 \"abc;gv_unbind 3\""});
+    const Lines output = session.run({"garage_equip 1"});
+    EXPECT_TRUE(host.gameCommands().empty());
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_EQ(output[0], "Item-mod code not applied: it contains ';'");
+    EXPECT_EQ(session.run({"gv_list"}), (Lines{"Slot 1 -> abc;gv_unbind 3", "Slot 3 -> keep"}));
+}
+
+TEST(PresetSwitchingFromFile, UnsendableCodesAreHeldBackAndOthersSentUnchanged) {
+    struct Case {
+        std::string code;
+        std::string logged; // empty: sent unchanged
+    };
+    const Case cases[] = {
+        {"a\"b", "Item-mod code not applied: it contains '\"'"},
+        {"a;b", "Item-mod code not applied: it contains ';'"},
+        {"a\tb", "Item-mod code not applied: it contains a control character"},
+        {"a\x1b[2Jb", "Item-mod code not applied: it contains a control character"},
+        {"a\x7f", "Item-mod code not applied: it contains a control character"},
+        {"%s%n 'x' {}\\", ""},
+        {"\xc3\xa9t\xc3\xa9", ""},
+    };
+    for (const Case& c : cases) {
+        SandboxSession session;
+        writeFileBytes(session.bindingFile(), "1 " + c.code + "\r\n");
+        session.load();
+        const Lines output = session.run({"garage_equip 1"});
+        if (c.logged.empty()) {
+            EXPECT_EQ(session.host.gameCommands(), (Lines{"cl_itemmod_code " + c.code, "cl_itemmod_enabled 1"}))
+                << c.code;
+        } else {
+            EXPECT_TRUE(session.host.gameCommands().empty()) << c.code;
+            EXPECT_EQ(output, Lines{c.logged}) << c.code;
+        }
+    }
+}
+
+} // namespace
