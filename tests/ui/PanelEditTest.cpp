@@ -1,0 +1,121 @@
+// Editing, saving, cancelling and removing bindings in the panel's list.
+#include "PanelTest.h"
+
+class PanelEdit : public PanelTest {
+protected:
+    // Opens the binding's header, presses "Edit" and clicks into the edit field.
+    void startEditing(std::int32_t slot, const char* header) {
+        openBinding(slot, header);
+        driver.click("Edit", inBinding(slot));
+        driver.frame();
+        driver.click("##editcode", inBinding(slot));
+    }
+};
+
+TEST_F(PanelEdit, SaveWithTextReplacesTheCodeAndRewritesTheFileOnce) {
+    console({"gv_bind 3 abc", "garage_equip 3"});
+    host.clearGameCommands();
+    startEditing(3, "Preset 4 (Equipped)");
+    EXPECT_EQ(driver.editedText(), "abc") << "the field starts with a copy of the code";
+    replaceFieldText("xyz");
+
+    FileWriteCounter writes(bindingFile());
+    driver.click("Save", inBinding(3));
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(bindingFileBytes(), "3 xyz\r\n");
+    EXPECT_TRUE(host.gameCommands().empty()) << "saving never applies the code, even to the equipped preset";
+
+    driver.frame();
+    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr) << "edit mode has ended";
+    EXPECT_NE(driver.findText("xyz"), nullptr);
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> xyz"});
+}
+
+TEST_F(PanelEdit, SaveWithAnEmptiedFieldOnlyLeavesEditMode) {
+    console({"gv_bind 3 abc"});
+    startEditing(3, "Preset 4");
+    selectAllInField();
+    driver.press(ImGuiKey_Backspace);
+    EXPECT_EQ(driver.editedText(), "");
+
+    FileWriteCounter writes(bindingFile());
+    driver.click("Save", inBinding(3));
+    driver.frame();
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"});
+}
+
+TEST_F(PanelEdit, CancelLeavesTheBindingAsItWas) {
+    console({"gv_bind 3 abc"});
+    startEditing(3, "Preset 4");
+    replaceFieldText("never saved");
+
+    FileWriteCounter writes(bindingFile());
+    driver.click("Cancel", inBinding(3));
+    driver.frame();
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
+    EXPECT_NE(driver.find("Edit", inBinding(3)), nullptr);
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"});
+}
+
+TEST_F(PanelEdit, EditOnASecondBindingMovesEditModeAndDropsTheUnsavedText) {
+    console({"gv_bind 1 first", "gv_bind 2 second"});
+    openBinding(2, "Preset 3");
+    startEditing(1, "Preset 2");
+    replaceFieldText("unsaved");
+
+    driver.click("Edit", inBinding(2));
+    driver.frame();
+    EXPECT_EQ(driver.find("##editcode", inBinding(1)), nullptr);
+    EXPECT_NE(driver.find("Edit", inBinding(1)), nullptr);
+    driver.click("##editcode", inBinding(2));
+    EXPECT_EQ(driver.editedText(), "second");
+    EXPECT_EQ(console({"gv_list"}), (std::vector<std::string>{"Slot 1 -> first", "Slot 2 -> second"}));
+}
+
+TEST_F(PanelEdit, CodeOverTheFieldSizeIsCutTo511BytesAndSavedCut) {
+    const std::string longCode(600, 'k');
+    console({"gv_bind 3 " + longCode});
+    startEditing(3, "Preset 4");
+    EXPECT_EQ(driver.editedText(), longCode.substr(0, 511));
+
+    driver.click("Save", inBinding(3));
+    EXPECT_EQ(bindingFileBytes(), "3 " + longCode.substr(0, 511) + "\r\n");
+}
+
+TEST_F(PanelEdit, EditModeOutlivesTheBindingItNames) {
+    console({"gv_bind 3 abc"});
+    startEditing(3, "Preset 4");
+    replaceFieldText("kept");
+    console({"gv_unbind 3"});
+    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
+
+    console({"gv_bind 3 fresh"});
+    EXPECT_NE(driver.find("##editcode", inBinding(3)), nullptr) << "the header remembers being open";
+    driver.click("##editcode", inBinding(3));
+    EXPECT_EQ(driver.editedText(), "kept");
+}
+
+TEST_F(PanelEdit, RemovingTheOnlyBindingWritesOnceAndEmptiesTheListFromTheNextFrame) {
+    console({"gv_bind 3 abc"});
+    openBinding(3, "Preset 4");
+    FileWriteCounter writes(bindingFile());
+    driver.click("Remove", inBinding(3));
+
+    EXPECT_NE(driver.find("Preset 4", inBinding(3)), nullptr) << "removed after the list was drawn";
+    EXPECT_NE(driver.findText("Total bindings: 0"), nullptr);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_TRUE(std::filesystem::exists(bindingFile()));
+    EXPECT_EQ(bindingFileBytes(), "");
+
+    driver.frame();
+    const DrawnText* empty = driver.findText("No bindings yet. Add one below!");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->colour, ImGui::ColorConvertFloat4ToU32(driver.context()->Style.Colors[ImGuiCol_TextDisabled]));
+    for (const DrawnText& text : driver.texts()) {
+        EXPECT_EQ(text.window.find("BindingsList"), std::string::npos) << "no list region: " << text.text;
+    }
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"No bindings."});
+}

@@ -1,0 +1,191 @@
+// What the panel shows: texts and their colours, header labels and colours,
+// shown codes and tooltips, the enable checkbox, the help header.
+#include <string_view>
+
+#include "PanelTest.h"
+
+namespace {
+
+ImU32 packed(float r, float g, float b, float a) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a));
+}
+
+// Non-empty lines of the how-to text, as a player reads them.
+std::vector<std::string> visibleLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        if (end > start) {
+            lines.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+constexpr std::string_view kHowToText =
+    "How to use:\n1. Create a custom preset in BakkesMod's Item Mod menu\n2. Copy the preset code\n3. Enter the "
+    "preset number (1-50) matching your garage preset\n4. Paste the code and click 'Add Binding'\n5. When you switch "
+    "to that garage preset, the Item Mod will auto-apply!\n\n";
+
+} // namespace
+
+using PanelLook = PanelTest;
+
+TEST_F(PanelLook, FixedTextsInTheirColours) {
+    console({"gv_bind 0 abc"});
+    openBinding(0, "Preset 1");
+    const ImVec4* style = driver.context()->Style.Colors;
+    struct Case {
+        const char* text;
+        ImU32 colour;
+    };
+    const Case cases[] = {
+        {"Gorvane", packed(0.4f, 0.8f, 1.0f, 1.0f)},
+        {"Bind BakkesMod item codes to garage presets", ImGui::ColorConvertFloat4ToU32(style[ImGuiCol_Text])},
+        {"Your Bindings", packed(1.0f, 0.8f, 0.2f, 1.0f)},
+        {"Manage your preset bindings below", ImGui::ColorConvertFloat4ToU32(style[ImGuiCol_Text])},
+        {"BakkesMod Code:", ImGui::ColorConvertFloat4ToU32(style[ImGuiCol_Text])},
+        {"abc", packed(0.3f, 1.0f, 0.3f, 1.0f)},
+        {"Add New Binding", packed(0.2f, 1.0f, 0.4f, 1.0f)},
+        {"Preset Number (1-50):", ImGui::ColorConvertFloat4ToU32(style[ImGuiCol_Text])},
+        {"Total bindings: 1", ImGui::ColorConvertFloat4ToU32(style[ImGuiCol_Text])},
+        {"Gorvane 1.1.1", ImGui::ColorConvertFloat4ToU32(style[ImGuiCol_TextDisabled])},
+    };
+    for (const Case& c : cases) {
+        const DrawnText* drawn = driver.findText(c.text);
+        ASSERT_NE(drawn, nullptr) << c.text;
+        EXPECT_EQ(drawn->colour, c.colour) << c.text;
+    }
+    EXPECT_EQ(driver.findText("BakkesMod Code:", "Host settings/BindingsList")->rect.Min.y,
+              driver.findText("abc")->rect.Min.y)
+        << "the code follows its label on the same line";
+    EXPECT_EQ(driver.item("Enable automatic preset switching").label, "Enable automatic preset switching");
+    EXPECT_EQ(driver.findText("Currently equipped: Preset 1"), nullptr) << "no preset equipped yet";
+}
+
+TEST_F(PanelLook, EquippedHeaderIsGreenAndTheOthersBlue) {
+    console({"gv_bind 1 one", "gv_bind 2 two", "garage_equip 2"});
+    const UiItem& equipped = driver.item("Preset 3 (Equipped)", inBinding(2));
+    const UiItem& other = driver.item("Preset 2", inBinding(1));
+    EXPECT_EQ(driver.find("Preset 3", inBinding(2)), nullptr);
+    EXPECT_NE(driver.findText("Currently equipped: Preset 3"), nullptr);
+
+    EXPECT_EQ(rgba(equipped.colours[ImGuiCol_Header]), rgba(0.1f, 0.6f, 0.1f, 0.8f));
+    EXPECT_EQ(rgba(equipped.colours[ImGuiCol_HeaderHovered]), rgba(0.1f, 0.7f, 0.1f, 0.9f));
+    EXPECT_EQ(rgba(equipped.colours[ImGuiCol_HeaderActive]), rgba(0.1f, 0.8f, 0.1f, 1.0f));
+    EXPECT_EQ(rgba(other.colours[ImGuiCol_Header]), rgba(0.1f, 0.4f, 0.7f, 0.6f));
+    EXPECT_EQ(rgba(other.colours[ImGuiCol_HeaderHovered]), rgba(0.1f, 0.5f, 0.8f, 0.7f));
+    EXPECT_EQ(rgba(other.colours[ImGuiCol_HeaderActive]), rgba(0.1f, 0.6f, 0.9f, 0.8f));
+    EXPECT_FALSE(equipped.opened()) << "the equipped label has its own open state, closed at first";
+}
+
+TEST_F(PanelLook, ButtonsCarryTheirOwnColoursAndTheStylesPressedColour) {
+    console({"gv_bind 1 one", "gv_bind 2 two"});
+    openBinding(1, "Preset 2");
+    openBinding(2, "Preset 3");
+    driver.click("Edit", inBinding(2));
+    driver.frame();
+    const ImVec4* style = driver.context()->Style.Colors;
+    struct Case {
+        const char* label;
+        IdScope scope;
+        std::array<float, 4> button;
+        std::array<float, 4> hovered;
+    };
+    const Case cases[] = {
+        {"Edit", inBinding(1), rgba(0.3f, 0.5f, 0.8f, 1.0f), rgba(0.4f, 0.6f, 0.9f, 1.0f)},
+        {"Remove", inBinding(1), rgba(0.8f, 0.2f, 0.2f, 1.0f), rgba(1.0f, 0.3f, 0.3f, 1.0f)},
+        {"Save", inBinding(2), rgba(0.2f, 0.7f, 0.2f, 1.0f), rgba(0.3f, 0.8f, 0.3f, 1.0f)},
+        {"Cancel", inBinding(2), rgba(style[ImGuiCol_Button]), rgba(style[ImGuiCol_ButtonHovered])},
+        {"Add Binding", IdScope(), rgba(0.2f, 0.7f, 0.2f, 1.0f), rgba(0.3f, 0.8f, 0.3f, 1.0f)},
+    };
+    for (const Case& c : cases) {
+        const UiItem& button = driver.item(c.label, c.scope);
+        EXPECT_EQ(rgba(button.colours[ImGuiCol_Button]), c.button) << c.label;
+        EXPECT_EQ(rgba(button.colours[ImGuiCol_ButtonHovered]), c.hovered) << c.label;
+        EXPECT_EQ(rgba(button.colours[ImGuiCol_ButtonActive]), rgba(style[ImGuiCol_ButtonActive])) << c.label;
+    }
+    EXPECT_EQ(driver.item("Add Binding").rect.GetWidth(), 150.0f);
+    EXPECT_EQ(driver.item("##newcode").rect.GetWidth(), 400.0f);
+}
+
+TEST_F(PanelLook, CodesAreShownCutAtFortyBytesAndWholeInTheirTooltip) {
+    struct Case {
+        std::string code;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {std::string(40, 'f'), std::string(40, 'f')},
+        {std::string(41, 'g'), std::string(37, 'g') + "..."},
+        {"%s%n%d", "%s%n%d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        console({"gv_unbind 0", "gv_bind 0 " + c.code});
+        if (driver.find("Edit", inBinding(0)) == nullptr) {
+            openBinding(0, "Preset 1");
+        }
+        const DrawnText* shown = driver.findText(c.shown, "Host settings/BindingsList");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(driver.findText(c.code, "##Tooltip"), nullptr);
+        driver.hover(*shown);
+        EXPECT_NE(driver.findText(c.code, "##Tooltip"), nullptr) << "the whole code, also when it fits";
+        driver.moveMouse(ImVec2(0, 0));
+    }
+}
+
+TEST_F(PanelLook, CheckboxSetsGvEnabledAndFollowsTheConsole) {
+    const char* label = "Enable automatic preset switching";
+    EXPECT_TRUE(driver.item(label).checked());
+    driver.click(label);
+    EXPECT_FALSE(driver.item(label).checked());
+    EXPECT_EQ(console({"gv_enabled"}), std::vector<std::string>{"gv_enabled = 0"});
+    driver.click(label);
+    EXPECT_EQ(console({"gv_enabled"}), std::vector<std::string>{"gv_enabled = 1"});
+
+    console({"gv_enabled 0"});
+    EXPECT_FALSE(driver.item(label).checked()) << "drawn unticked on the next frame";
+    console({"gv_bind 3 abc", "garage_equip 3"});
+    EXPECT_TRUE(host.gameCommands().empty()) << "switching is off";
+}
+
+TEST_F(PanelLook, HelpStartsClosedStaysOpenAndHoldsTheHowToText) {
+    EXPECT_FALSE(driver.item("Help").opened());
+    EXPECT_EQ(driver.findText("How to use:"), nullptr);
+    driver.click("Help");
+    for (int frame = 0; frame < 3; ++frame) {
+        driver.frame();
+    }
+    EXPECT_TRUE(driver.item("Help").opened());
+
+    // The runs from the first line of the how-to text up to the about text.
+    const std::vector<DrawnText>& texts = driver.texts();
+    auto first = texts.begin();
+    while (first != texts.end() && first->text != "How to use:") {
+        ++first;
+    }
+    auto about = first;
+    while (about != texts.end() && about->text != "Gorvane 1.1.1") {
+        ++about;
+    }
+    ASSERT_NE(about, texts.end());
+    std::vector<std::string> lines;
+    for (auto it = first; it != about; ++it) {
+        lines.push_back(it->text);
+    }
+    EXPECT_EQ(kHowToText.size(), 268u);
+    EXPECT_EQ(lines, visibleLines(kHowToText));
+
+    // Six lines and the blank line the text ends with, then the spacing below
+    // the text and Spacing() before the about text.
+    const ImGuiContext& g = *driver.context();
+    EXPECT_EQ(about->position.y - first->position.y, 7 * g.FontSize + 2 * g.Style.ItemSpacing.y);
+}
+
+TEST_F(PanelLook, HighestSlotShowsAsPreset2147483648) {
+    console({"gv_bind 2147483647 top", "garage_equip 2147483647"});
+    EXPECT_NE(driver.find("Preset 2147483648 (Equipped)", inBinding(2147483647)), nullptr);
+    EXPECT_NE(driver.findText("Currently equipped: Preset 2147483648"), nullptr);
+}

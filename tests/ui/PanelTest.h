@@ -1,0 +1,77 @@
+// The settings panel of the loaded plug-in, as a player meets it: the test build
+// of Gorvane loaded by the sandbox host like a real host loads it, its page drawn
+// in real frames into the driver's Dear ImGui context and driven by mouse and
+// keyboard. Console lines go through the same host; the binding file lands in
+// the host's data folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BakkesModPlugin.h"
+#include "FileWriteCounter.h"
+#include "Host.h"
+#include "TempFolder.h"
+#include "UiDriver.h"
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host.loadPlugin(GORVANE_UITEST_PLUGIN_PATH));
+        window = host.settingsWindow();
+        ASSERT_NE(window, nullptr);
+        window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
+        driver.frame();
+    }
+
+    // What the console printed for these lines.
+    std::vector<std::string> console(const std::vector<std::string>& lines) {
+        host.clearConsoleOutput();
+        for (const std::string& line : lines) {
+            host.execute(line);
+        }
+        driver.frame();
+        return host.consoleOutput();
+    }
+
+    std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
+    std::string bindingFileBytes() const { return readFileBytes(bindingFile()); }
+
+    // Opens the header of the binding of this slot; the next frame draws its form.
+    void openBinding(std::int32_t slot, const char* header) {
+        driver.click(header, inBinding(slot));
+        driver.frame();
+    }
+
+    // Selects everything in the field being edited.
+    void selectAllInField() {
+        driver.holdCtrl(true);
+        driver.press(ImGuiKey_A);
+        driver.holdCtrl(false);
+    }
+
+    void replaceFieldText(const char* text) {
+        selectAllInField();
+        driver.type(text);
+    }
+
+    static IdScope inBinding(std::int32_t slot) { return IdScope().push(slot); }
+
+    TempFolder folder;
+    sandbox::Host host{folder.path()};
+    BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
+    UiDriver driver{[this] { window->drawSettings(); }};
+};
+
+inline std::array<float, 4> rgba(const ImVec4& colour) {
+    return {colour.x, colour.y, colour.z, colour.w};
+}
+
+inline std::array<float, 4> rgba(float r, float g, float b, float a) {
+    return {r, g, b, a};
+}

@@ -1,0 +1,119 @@
+// The UI driver against small pages drawn by the test itself: what it records,
+// reads and does must be what Dear ImGui did.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+
+#include "UiDriver.h"
+
+namespace {
+
+std::array<float, 4> rgba(const ImVec4& colour) {
+    return {colour.x, colour.y, colour.z, colour.w};
+}
+
+} // namespace
+
+TEST(UiDriver, ClickPressesTheButtonOfTheGivenScopeOnce) {
+    int presses[2] = {};
+    UiDriver driver([&] {
+        for (int scope = 0; scope < 2; ++scope) {
+            ImGui::PushID(scope);
+            if (ImGui::Button("Go")) {
+                ++presses[scope];
+            }
+            ImGui::PopID();
+        }
+    });
+    driver.frame();
+    EXPECT_EQ(driver.find("Go"), nullptr) << "both buttons live inside a pushed identity";
+
+    driver.click("Go", IdScope().push(1));
+    EXPECT_EQ(presses[0], 0);
+    EXPECT_EQ(presses[1], 1);
+    driver.click("Go", IdScope().push(1));
+    EXPECT_EQ(presses[1], 2) << "a second click on the same spot is a click, not a double-click";
+}
+
+TEST(UiDriver, RecordsTheStyleColoursInForceWhenAnItemIsAdded) {
+    const ImVec4 red(1.0f, 0.0f, 0.0f, 1.0f);
+    UiDriver driver([&] {
+        ImGui::PushStyleColor(ImGuiCol_Button, red);
+        ImGui::Button("Tinted");
+        ImGui::PopStyleColor();
+        ImGui::Button("Plain");
+    });
+    driver.frame();
+    EXPECT_EQ(rgba(driver.item("Tinted").colours[ImGuiCol_Button]), rgba(red));
+    EXPECT_EQ(rgba(driver.item("Plain").colours[ImGuiCol_Button]),
+              rgba(driver.context()->Style.Colors[ImGuiCol_Button]));
+}
+
+TEST(UiDriver, ReadsDrawnTextWithItsColourAndBlanks) {
+    const ImVec4 green(0.3f, 1.0f, 0.3f, 1.0f);
+    UiDriver driver([&] {
+        ImGui::Text("Two  blanks here");
+        ImGui::TextColored(green, "%s", "100% %s");
+    });
+    driver.frame();
+    const DrawnText* plain = driver.findText("Two  blanks here");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->colour, ImGui::ColorConvertFloat4ToU32(driver.context()->Style.Colors[ImGuiCol_Text]));
+    const DrawnText* coloured = driver.findText("100% %s");
+    ASSERT_NE(coloured, nullptr);
+    EXPECT_EQ(coloured->colour, ImGui::ColorConvertFloat4ToU32(green));
+    EXPECT_EQ(driver.findText("Two"), nullptr) << "a run is matched whole";
+}
+
+TEST(UiDriver, TypesIntoTheClickedFieldAndReadsItBack) {
+    char buffer[16] = "";
+    bool ticked = false;
+    UiDriver driver([&] {
+        ImGui::InputText("##field", buffer, sizeof buffer);
+        ImGui::Checkbox("Tick", &ticked);
+    });
+    driver.frame();
+    driver.click("##field");
+    driver.type("abc");
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(driver.editedText(), "abc");
+
+    driver.press(ImGuiKey_Enter);
+    EXPECT_THROW(driver.editedText(), std::runtime_error);
+    EXPECT_EQ(driver.textWithin(driver.item("##field").rect), "abc");
+
+    EXPECT_FALSE(driver.item("Tick").checked());
+    driver.click("Tick");
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(driver.item("Tick").checked());
+}
+
+TEST(UiDriver, FailedAssertionFailsTheTestAndTheNextFrameRuns) {
+    struct Case {
+        const char* fault;
+        void (*unbalanced)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"push without pop", [] { ImGui::PushStyleColor(ImGuiCol_Text, ImVec4()); },
+         "PushStyleColor/PopStyleColor Mismatch"},
+        {"pop without push", [] { ImGui::PopStyleColor(); }, "Size > 0"},
+        {"PopID without PushID", [] { ImGui::PopID(); }, "IDStack.Size > 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        bool faulty = true;
+        UiDriver driver([&] {
+            if (faulty) {
+                c.unbalanced();
+            }
+            ImGui::Text("after");
+        });
+        EXPECT_NONFATAL_FAILURE(driver.frame(), c.message);
+        faulty = false;
+        driver.frame();
+        EXPECT_NE(driver.findText("after"), nullptr);
+    }
+}

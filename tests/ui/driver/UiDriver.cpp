@@ -1,0 +1,261 @@
+// Frames, item records and input of the UI driver.
+#include "UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Dear ImGui's own pace; a mouse move takes longer than a double-click, so two
+// clicks on one spot stay two single clicks.
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kMoveTime = 0.5f;
+
+constexpr ImGuiWindowFlags kHostWindowFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                              ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+
+class ImGuiAssertionFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void throwAssertionFailure(const char* expression, const char* file, int line) {
+    throw ImGuiAssertionFailure(std::string("IM_ASSERT failed: ") + expression + " at " + file + ":" +
+                                std::to_string(line));
+}
+
+} // namespace
+
+IdScope& IdScope::push(int id) {
+    ids.emplace_back(id);
+    return *this;
+}
+
+IdScope& IdScope::push(std::string id) {
+    ids.emplace_back(std::move(id));
+    return *this;
+}
+
+ImGuiID IdScope::idOf(const char* label, ImGuiID windowId) const {
+    // The same hashes as ImGuiWindow::GetID: a window's identity stack starts at its own id.
+    ImGuiID seed = windowId;
+    for (const auto& id : ids) {
+        if (const int* number = std::get_if<int>(&id)) {
+            seed = ImHashData(number, sizeof *number, seed);
+        } else {
+            seed = ImHashStr(std::get<std::string>(id).c_str(), 0, seed);
+        }
+    }
+    return ImHashStr(label, 0, seed);
+}
+
+UiDriver::UiDriver(Page drawnPage) : page(std::move(drawnPage)), nextFrameTime(kFrameTime) {
+    IMGUI_CHECKVERSION();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    imguiContext = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imguiContext);
+    hooks = {this, &recordItemAdd, &recordItemInfo, &labelOf, &throwAssertionFailure};
+    imguiContext->TestEngine = &hooks;
+    imguiContext->TestEngineHookItems = true;
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 1000);
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) {
+        io.KeyMap[key] = key;
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+    ImGui::SetCurrentContext(previous);
+}
+
+UiDriver::~UiDriver() {
+    try {
+        ImGui::DestroyContext(imguiContext);
+    } catch (const ImGuiAssertionFailure& failure) {
+        ADD_FAILURE() << failure.what();
+    }
+}
+
+void UiDriver::frame() {
+    ImGui::SetCurrentContext(imguiContext);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = nextFrameTime;
+    nextFrameTime = kFrameTime;
+    frameItems.clear();
+    ImGui::NewFrame();
+    try {
+        drawHostWindow();
+    } catch (const ImGuiAssertionFailure& failure) {
+        ADD_FAILURE() << failure.what();
+        recoverFrame();
+    }
+    ImGui::Render();
+    frameTexts = readDrawnText(*ImGui::GetDrawData(), *io.Fonts->Fonts[0]);
+}
+
+void UiDriver::recoverFrame() {
+    // End() pops a window's inner clip rectangle (Begin pushed two) before it
+    // checks the stacks; when that check failed, hand the rectangle back so the
+    // End() of the recovery below has it to pop.
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->DrawList->_ClipRectStack.Size < 2) {
+        ImGui::PushClipRect(window->InnerClipRect.Min, window->InnerClipRect.Max, false);
+    }
+    // Close what the page left open, so the frame can end and the next begin.
+    ImGui::ErrorCheckEndFrameRecover(nullptr);
+}
+
+void UiDriver::drawHostWindow() {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("Host settings", nullptr, kHostWindowFlags);
+    page();
+    ImGui::End();
+}
+
+void UiDriver::setRecording(bool recording) {
+    imguiContext->TestEngineHookItems = recording;
+}
+
+UiItem& UiDriver::recordItem(ImGuiContext& g, const ImRect& rect, ImGuiID id) {
+    UiItem& item = frameItems.emplace_back();
+    item.id = id;
+    item.rect = rect;
+    item.windowId = g.CurrentWindow->ID;
+    item.windowName = g.CurrentWindow->Name;
+    std::copy(std::begin(g.Style.Colors), std::end(g.Style.Colors), std::begin(item.colours));
+    return item;
+}
+
+void UiDriver::recordItemAdd(void* driver, ImGuiContext& g, const ImRect& rect, ImGuiID id) {
+    static_cast<UiDriver*>(driver)->recordItem(g, rect, id);
+}
+
+void UiDriver::recordItemInfo(void* driver, ImGuiContext& g, ImGuiID id, const char* label,
+                              ImGuiItemStatusFlags flags) {
+    auto& self = *static_cast<UiDriver*>(driver);
+    UiItem* item = nullptr;
+    for (auto it = self.frameItems.rbegin(); it != self.frameItems.rend() && item == nullptr; ++it) {
+        if (it->id == id) {
+            item = &*it;
+        }
+    }
+    if (item == nullptr) {
+        item = &self.recordItem(g, g.LastItemData.Rect, id);
+    }
+    item->label = label ? label : "";
+    item->flags = flags;
+}
+
+const char* UiDriver::labelOf(void* driver, ImGuiID id) {
+    for (const UiItem& item : static_cast<UiDriver*>(driver)->frameItems) {
+        if (item.id == id) {
+            return item.label.c_str();
+        }
+    }
+    return nullptr;
+}
+
+const UiItem* UiDriver::find(const char* label, const IdScope& scope) const {
+    for (auto it = frameItems.rbegin(); it != frameItems.rend(); ++it) {
+        if (it->id == scope.idOf(label, it->windowId)) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+const UiItem& UiDriver::item(const char* label, const IdScope& scope) const {
+    const UiItem* found = find(label, scope);
+    if (found == nullptr) {
+        throw std::runtime_error(std::string("no item \"") + label + "\" in the last frame");
+    }
+    return *found;
+}
+
+const DrawnText* UiDriver::findText(std::string_view text, std::string_view window) const {
+    for (const DrawnText& drawn : frameTexts) {
+        if (drawn.text == text && std::string_view(drawn.window).substr(0, window.size()) == window) {
+            return &drawn;
+        }
+    }
+    return nullptr;
+}
+
+std::string UiDriver::textWithin(const ImRect& rect) const {
+    std::string text;
+    for (const DrawnText& drawn : frameTexts) {
+        if (rect.Contains(drawn.rect)) {
+            text += drawn.text;
+        }
+    }
+    return text;
+}
+
+std::string UiDriver::editedText() const {
+    const ImGuiInputTextState& state = imguiContext->InputTextState;
+    if (imguiContext->ActiveId == 0 || state.ID != imguiContext->ActiveId) {
+        throw std::runtime_error("no text field is being edited");
+    }
+    // The wide edit buffer is always current; its UTF-8 copy is not.
+    std::string text(static_cast<std::size_t>(state.CurLenW) * 4 + 1, '\0');
+    const int length = ImTextStrToUtf8(text.data(), static_cast<int>(text.size()), state.TextW.Data,
+                                       state.TextW.Data + state.CurLenW);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void UiDriver::moveMouse(const ImVec2& position) {
+    imguiContext->IO.MousePos = position;
+    nextFrameTime = kMoveTime;
+    frame();
+}
+
+void UiDriver::hover(const ImVec2& position) {
+    moveMouse(position);
+    // A window that appears (a tooltip) is hidden for its first frame while it
+    // measures itself; resting on the spot for a second frame shows it.
+    frame();
+}
+
+void UiDriver::hover(const char* label, const IdScope& scope) {
+    hover(item(label, scope).rect.GetCenter());
+}
+
+void UiDriver::hover(const DrawnText& text) {
+    hover(text.rect.GetCenter());
+}
+
+void UiDriver::click(const char* label, const IdScope& scope) {
+    moveMouse(item(label, scope).rect.GetCenter());
+    imguiContext->IO.MouseDown[0] = true;
+    frame();
+    imguiContext->IO.MouseDown[0] = false;
+    frame();
+}
+
+void UiDriver::holdCtrl(bool held) {
+    imguiContext->IO.KeyCtrl = held;
+}
+
+void UiDriver::type(std::string_view text) {
+    imguiContext->IO.AddInputCharactersUTF8(std::string(text).c_str());
+    frame();
+}
+
+void UiDriver::press(ImGuiKey key) {
+    imguiContext->IO.KeysDown[key] = true;
+    frame();
+    imguiContext->IO.KeysDown[key] = false;
+    frame();
+}
+
+void UiDriver::setClipboard(const char* text) {
+    ImGui::SetCurrentContext(imguiContext);
+    ImGui::SetClipboardText(text);
+}
