@@ -10,7 +10,7 @@
 #include <string>
 
 #ifdef _WIN32
-#  include <io.h>
+#  include <windows.h>
 #else
 #  include <editline/readline.h>
 #  include <unistd.h>
@@ -52,7 +52,9 @@ bool runScript(Host& host, const std::string& file) {
 
 bool stdinIsTerminal() {
 #ifdef _WIN32
-    return _isatty(_fileno(stdin)) != 0;
+    // _isatty also says yes for the NUL device; only a console has a console mode.
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 #else
     return isatty(fileno(stdin)) != 0;
 #endif
