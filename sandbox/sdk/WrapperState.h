@@ -2,7 +2,6 @@
 // live value handles. Internal to pluginsdk and the host that makes the handles.
 #pragma once
 
-#include <cstddef>
 #include <memory>
 
 #include "CVarManagerWrapper.h"

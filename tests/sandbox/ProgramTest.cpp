@@ -1,7 +1,10 @@
 // gorvane-sandbox as a user runs it: options, -c lines and scripts in order,
 // standard input, default folders, and the exit codes of unusable input.
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -168,12 +171,11 @@ TEST(Program, DefaultDataFolderFollowsTheUsersDataHome) {
     TempFolder folder;
     const std::string home = folder.path().string();
 #ifdef _WIN32
-    const std::filesystem::path expected = folder.path() / "gorvane-sandbox";
-    ScopedEnvironment appData("APPDATA", home.c_str());
+    ScopedEnvironment dataHome("APPDATA", home.c_str());
 #else
-    const std::filesystem::path expected = folder.path() / "gorvane-sandbox";
     ScopedEnvironment dataHome("XDG_DATA_HOME", home.c_str());
 #endif
+    const std::filesystem::path expected = folder.path() / "gorvane-sandbox";
     const ProgramRun run = runProgram(folder, {"--plugin", kRecorder, "-c", "rec_folder"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.out, concat({kRecorderLoaded, {expected.u8string()}, kRecorderUnloaded}));
