@@ -61,7 +61,16 @@ TEST_F(PanelLook, FixedTextsInTheirColours) {
               driver.findText("abc")->rect.Min.y)
         << "the code follows its label on the same line";
     EXPECT_EQ(driver.item("Enable automatic preset switching").label, "Enable automatic preset switching");
-    EXPECT_EQ(driver.findText("Currently equipped: Preset 1"), nullptr) << "no preset equipped yet";
+}
+
+TEST_F(PanelLook, EquippedLineShowsTheLastPresetEquippedWhileSwitchingWasOn) {
+    for (const DrawnText& text : driver.texts()) {
+        EXPECT_EQ(text.text.rfind("Currently equipped", 0), std::string::npos) << "nothing equipped yet";
+    }
+    console({"garage_equip 0"});
+    EXPECT_NE(driver.findText("Currently equipped: Preset 1"), nullptr) << "also for a preset without a binding";
+    console({"gv_enabled 0", "garage_equip 5"});
+    EXPECT_NE(driver.findText("Currently equipped: Preset 1"), nullptr);
 }
 
 TEST_F(PanelLook, EquippedHeaderIsGreenAndTheOthersBlue) {

@@ -62,10 +62,13 @@ protected:
 
     static IdScope inBinding(std::int32_t slot) { return IdScope().push(slot); }
 
+    // What the host does inside its settings window on every frame.
+    virtual void drawPage() { window->drawSettings(); }
+
     TempFolder folder;
     sandbox::Host host{folder.path()};
     BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
-    UiDriver driver{[this] { window->drawSettings(); }};
+    UiDriver driver{[this] { drawPage(); }};
 };
 
 inline std::array<float, 4> rgba(const ImVec4& colour) {

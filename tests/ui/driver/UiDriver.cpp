@@ -126,6 +126,7 @@ UiItem& UiDriver::recordItem(ImGuiContext& g, const ImRect& rect, ImGuiID id) {
     UiItem& item = frameItems.emplace_back();
     item.id = id;
     item.rect = rect;
+    item.clipRect = g.CurrentWindow->ClipRect;
     item.windowId = g.CurrentWindow->ID;
     item.windowName = g.CurrentWindow->Name;
     std::copy(std::begin(g.Style.Colors), std::end(g.Style.Colors), std::begin(item.colours));
@@ -223,8 +224,17 @@ void UiDriver::hover(const ImVec2& position) {
     frame();
 }
 
+ImVec2 UiDriver::pointOn(const char* label, const IdScope& scope) const {
+    const UiItem& target = item(label, scope);
+    const ImVec2 centre = target.rect.GetCenter();
+    if (!target.clipRect.Contains(centre)) {
+        throw std::runtime_error(std::string("item \"") + label + "\" is out of view");
+    }
+    return centre;
+}
+
 void UiDriver::hover(const char* label, const IdScope& scope) {
-    hover(item(label, scope).rect.GetCenter());
+    hover(pointOn(label, scope));
 }
 
 void UiDriver::hover(const DrawnText& text) {
@@ -232,7 +242,7 @@ void UiDriver::hover(const DrawnText& text) {
 }
 
 void UiDriver::click(const char* label, const IdScope& scope) {
-    moveMouse(item(label, scope).rect.GetCenter());
+    moveMouse(pointOn(label, scope));
     imguiContext->IO.MouseDown[0] = true;
     frame();
     imguiContext->IO.MouseDown[0] = false;

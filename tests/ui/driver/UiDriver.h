@@ -18,6 +18,7 @@
 struct UiItem {
     ImGuiID id = 0;
     ImRect rect;
+    ImRect clipRect; // the visible part of its window when it was added
     std::string label; // as the widget reported it; empty for widgets that report none
     ImGuiItemStatusFlags flags = 0;
     ImGuiID windowId = 0;
@@ -75,6 +76,8 @@ public:
     // in the last of them.
     void moveMouse(const ImVec2& position);
     void hover(const ImVec2& position);
+    // Hovering or clicking an item that is scrolled or clipped out of view throws:
+    // the mouse would land on something else.
     void hover(const char* label, const IdScope& scope = {});
     void hover(const DrawnText& text);
     void click(const char* label, const IdScope& scope = {});
@@ -89,6 +92,7 @@ private:
                                ImGuiItemStatusFlags flags);
     static const char* labelOf(void* driver, ImGuiID id);
     UiItem& recordItem(ImGuiContext& context, const ImRect& rect, ImGuiID id);
+    ImVec2 pointOn(const char* label, const IdScope& scope) const;
     void drawHostWindow();
     void recoverFrame();
 
