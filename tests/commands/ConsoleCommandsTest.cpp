@@ -24,10 +24,10 @@ protected:
     std::string fileBytes() const { return readFileBytes(session.bindingFile()); }
 
     // Marks the binding file so that any rewrite shows: an old modification time.
+    // The time is read back, since Windows keeps it at a coarser resolution.
     fs::file_time_type ageBindingFile() {
-        const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24);
-        fs::last_write_time(session.bindingFile(), old);
-        return old;
+        fs::last_write_time(session.bindingFile(), fs::file_time_type::clock::now() - std::chrono::hours(24));
+        return fs::last_write_time(session.bindingFile());
     }
 
     SandboxSession session;
@@ -49,7 +49,9 @@ TEST_F(ConsoleCommandsTest, BindStoresAndRewritesTheFile) {
     EXPECT_EQ(fileBytes(), "3 xyz\r\n");
 }
 
-TEST_F(ConsoleCommandsTest, SlotTextIsReadAsTyped) {
+// One library holds one plugin object per process, so each case gets a host of
+// its own and no other is loaded meanwhile.
+TEST(ConsoleCommandsSlotText, SlotTextIsReadAsTyped) {
     struct Case {
         std::string slotText;
         std::string listed; // empty: nothing bound
@@ -174,7 +176,9 @@ TEST_F(ConsoleCommandsTest, BindRefusesCodesThatWouldSplitTheFile) {
     }
 }
 
-TEST_F(ConsoleCommandsTest, StartUpLogsItsTwoLines) {
+// Its own host: a second host in the process would share the fixture's plug-in,
+// since a process holds one copy of a library.
+TEST(ConsoleCommandsStartUp, StartUpLogsItsTwoLines) {
     SandboxSession fresh;
     ASSERT_TRUE(fresh.host.loadPlugin(GORVANE_PLUGIN_PATH));
     const Lines& output = fresh.host.consoleOutput();
