@@ -1,4 +1,5 @@
 // A sandbox host with Gorvane loaded from its built library, in a fresh data folder.
+// The library makes one plugin object per process: one session is loaded at a time.
 #pragma once
 
 #include <filesystem>
