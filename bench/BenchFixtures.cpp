@@ -1,0 +1,38 @@
+// Binding tables and scratch folders for the benchmarks.
+#include "BenchFixtures.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+BindingTable makeBindingTable(std::size_t count) {
+    // Item-mod codes are base64 text; a fixed seed keeps the files byte-identical
+    // from run to run.
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::mt19937 random(20240611u);
+    std::uniform_int_distribution<std::size_t> length(24, 88);
+    std::uniform_int_distribution<std::size_t> letter(0, kAlphabet.size() - 1);
+    BindingTable table;
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        std::string code(length(random), ' ');
+        for (char& c : code) {
+            c = kAlphabet[letter(random)];
+        }
+        table.emplace_hint(table.end(), static_cast<std::int32_t>(slot), std::move(code));
+    }
+    return table;
+}
+
+ScratchFolder::ScratchFolder() {
+    std::random_device entropy;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+        root = base / ("gorvane-bench-" + std::to_string(entropy()));
+    } while (!std::filesystem::create_directory(root));
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}

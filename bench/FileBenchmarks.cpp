@@ -1,0 +1,125 @@
+// Saving and loading the binding file on the real file system, each beside the
+// plain program that moves the same bytes with the same durability.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "BaselineFile.h"
+#include "BenchCounters.h"
+#include "BenchFixtures.h"
+#include "BindingFile.h"
+#include "BindingFileIO.h"
+
+namespace {
+
+// Loaded tables are freed in batches of about this many bindings, outside the timing.
+constexpr std::size_t kBindingsPerBatch = 200000;
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::size_t tableSize(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
+
+void finishSave(benchmark::State& state, const std::filesystem::path& file, const std::string& expected) {
+    if (fileBytes(file) != expected) {
+        state.SkipWithError("the saved file does not hold the table's bytes");
+    }
+    reportBindings(state, tableSize(state));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(expected.size()));
+}
+
+void saveGorvane(benchmark::State& state) {
+    const BindingTable table = makeBindingTable(tableSize(state));
+    const ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / kBindingFileName;
+    for (auto _ : state) {
+        if (!saveBindingFile(file, table)) {
+            state.SkipWithError("saveBindingFile failed");
+            return;
+        }
+    }
+    finishSave(state, file, formatBindings(table));
+}
+
+void saveBaseline(benchmark::State& state) {
+    const std::string bytes = formatBindings(makeBindingTable(tableSize(state)));
+    const ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / kBindingFileName;
+    for (auto _ : state) {
+        if (!writeFileDurably(file, bytes)) {
+            state.SkipWithError("the durable write failed");
+            return;
+        }
+    }
+    finishSave(state, file, bytes);
+}
+
+void loadGorvane(benchmark::State& state) {
+    const BindingTable table = makeBindingTable(tableSize(state));
+    const ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / kBindingFileName;
+    if (!saveBindingFile(file, table)) {
+        state.SkipWithError("cannot write the file to load");
+        return;
+    }
+    // Freeing a loaded table is not part of loading, and pausing the timer on
+    // every iteration would cost more than loading ten bindings.
+    const std::size_t batch = std::max<std::size_t>(1, kBindingsPerBatch / std::max<std::size_t>(1, table.size()));
+    std::vector<BindingTable> loaded;
+    loaded.reserve(batch);
+    for (auto _ : state) {
+        loaded.emplace_back();
+        if (!loadBindingFile(file, loaded.back())) {
+            state.SkipWithError("loadBindingFile failed");
+            return;
+        }
+        if (loaded.size() == batch) {
+            state.PauseTiming();
+            loaded.clear();
+            state.ResumeTiming();
+        }
+    }
+    BindingTable check;
+    if (!loadBindingFile(file, check) || check != table) {
+        state.SkipWithError("the loaded table differs from the saved one");
+    }
+    reportBindings(state, table.size());
+}
+
+void loadBaseline(benchmark::State& state) {
+    const BindingTable table = makeBindingTable(tableSize(state));
+    const ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / kBindingFileName;
+    if (!saveBindingFile(file, table)) {
+        state.SkipWithError("cannot write the file to load");
+        return;
+    }
+    std::optional<LineCount> count;
+    for (auto _ : state) {
+        count = readAndSplitLines(file);
+        benchmark::DoNotOptimize(count);
+    }
+    if (!count || count->lines != table.size()) {
+        state.SkipWithError("the file did not split into one line per binding");
+    }
+    reportBindings(state, table.size());
+}
+
+void fileSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+BENCHMARK(saveGorvane)->Name("save/gorvane")->Apply(fileSizes);
+BENCHMARK(saveBaseline)->Name("save/baseline")->Apply(fileSizes);
+BENCHMARK(loadGorvane)->Name("load/gorvane")->Apply(fileSizes);
+BENCHMARK(loadBaseline)->Name("load/baseline")->Apply(fileSizes);
