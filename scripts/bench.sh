@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the benchmarks with the bench preset (Release, -O2), runs each beside its
+# baseline, counts the settings page's instructions per frame under callgrind, and
+# prints the table of ratios. Not part of the tests: timings are noisy, so run it
+# on a quiet machine. Extra arguments go to the benchmark program, for example
+#   scripts/bench.sh --benchmark_filter=save
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench
+
+bin=build/bench/bin
+results=build/bench/results
+rm -rf "$results"
+mkdir -p "$results"
+
+echo "bench: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "bench: running the benchmarks (a few minutes)"
+# Medians of repetitions run in random order, so product and baseline share the
+# machine's good and bad moments alike.
+"$bin/gorvane_bench" \
+  --benchmark_repetitions=7 \
+  --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_format=json "$@" > "$results/benchmarks.json"
+
+echo "bench: counting instructions per frame under callgrind"
+valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$results/frames.callgrind" \
+  "$bin/gorvane_frame_instructions" 2> "$results/callgrind.log"
+
+echo "bench: load average after the run $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+python3 bench/report.py "$results/benchmarks.json" "$results"/frames.callgrind.*
