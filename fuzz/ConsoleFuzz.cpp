@@ -1,0 +1,203 @@
+// Fuzz target: console lines typed at the sandbox console with the Gorvane library
+// loaded. Each input is one fresh session: a seeded binding file, the plug-in
+// loaded, the input's LF-separated lines typed, the plug-in unloaded. A line that
+// would itself run an item-mod command or the host's `plugin` command is skipped, so
+// that whatever reaches the game came from the plug-in. Checked as it happens:
+// - the game receives only item-mod pairs: "cl_itemmod_code " and a code bound in
+//   the table at that moment holding no ';', '"' or control byte, then
+//   "cl_itemmod_enabled 1";
+// - after every line and after the unload, the binding file loads to the table in
+//   memory as far as the file can hold it (a code's leading blanks are lost, an
+//   empty code is dropped), and the data folder holds nothing else.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
+#include "BindingFile.h"
+#include "BindingFileIO.h"
+#include "ConsoleLine.h"
+#include "FuzzCheck.h"
+#include "Gorvane.h"
+#include "Host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCodeCommand = "cl_itemmod_code ";
+constexpr std::string_view kEnableCommand = "cl_itemmod_enabled 1";
+// Bindings to apply from the start, one of them holding a ';' that must never be sent.
+constexpr std::string_view kSeedFile = "1 abc\r\n3 x y\r\n-1 q\r\n10 b;c\r\n";
+constexpr std::size_t kMaxLines = 64;
+
+bool isSendable(std::string_view code) {
+    for (const char c : code) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ';' || c == '"' || byte < 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isBoundCode(const BindingTable& table, std::string_view code) {
+    for (const auto& binding : table) {
+        if (binding.second == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The table as its file gives it back: the loader skips blanks before a code and
+// drops a line with no code left.
+BindingTable asStored(const BindingTable& table) {
+    BindingTable stored;
+    for (const auto& [slot, code] : table) {
+        const std::size_t codeStart = code.find_first_not_of(" \t\v\f\r");
+        if (codeStart != std::string::npos) {
+            stored[slot] = code.substr(codeStart);
+        }
+    }
+    return stored;
+}
+
+// Parsed the console's own way, so quotes cannot hide a command name.
+bool runsItemModOrHostCommand(const std::string& line) {
+    for (const std::string& rawStatement : sandbox::splitStatements(line)) {
+        const sandbox::Statement statement = sandbox::parseStatement(rawStatement);
+        if (!statement.words.empty() &&
+            (statement.words[0].compare(0, 3, "cl_") == 0 || statement.words[0] == "plugin")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> linesOf(std::string_view input) {
+    std::vector<std::string> lines;
+    for (;;) {
+        const std::size_t end = input.find('\n');
+        lines.emplace_back(input.substr(0, end));
+        if (end == std::string_view::npos || lines.size() == kMaxLines) {
+            return lines;
+        }
+        input.remove_prefix(end + 1);
+    }
+}
+
+// Saves flush to disk; in memory-backed /dev/shm that costs nothing.
+fs::path scratchFolderPath() {
+    std::error_code error;
+    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    return base / ("gorvane-fuzz-console-" + std::to_string(std::random_device{}()));
+}
+
+struct ScratchFolder {
+    fs::path path = scratchFolderPath();
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+class Session {
+public:
+    Session() {
+#ifndef _WIN32
+        // libFuzzer reads the library's coverage counters after each input, so the
+        // library stays mapped while the host unloads and reloads it.
+        fuzzCheck(dlopen(GORVANE_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL) != nullptr, "the plug-in library opens");
+#endif
+        host.setOutputListener([this](const std::string&) { checkNewGameCommands(); });
+    }
+
+    void run(std::string_view input) {
+        startFresh();
+        fuzzCheck(host.loadPlugin(GORVANE_PLUGIN_PATH), "the plug-in loads");
+        checkFileFollows(plugin().bindings);
+        for (const std::string& line : linesOf(input)) {
+            if (runsItemModOrHostCommand(line)) {
+                continue;
+            }
+            host.execute(line);
+            host.clearConsoleOutput();
+            checkNewGameCommands();
+            fuzzCheck(host.gameCommands().size() % 2 == 0, "every item-mod code is followed by the enable command");
+            checkFileFollows(plugin().bindings);
+        }
+        const BindingTable lastTable = plugin().bindings;
+        host.unloadPlugin();
+        checkFileFollows(lastTable);
+    }
+
+private:
+    Gorvane& plugin() { return *static_cast<Gorvane*>(host.settingsWindow()); }
+    fs::path bindingFile() const { return folder.path / kBindingFileName; }
+
+    void startFresh() {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path)) {
+            fs::remove_all(entry.path());
+        }
+        std::ofstream seed(bindingFile(), std::ios::binary);
+        seed.write(kSeedFile.data(), static_cast<std::streamsize>(kSeedFile.size()));
+        seed.close();
+        fuzzCheck(seed.good(), "the seed binding file is written");
+        host.clearConsoleOutput();
+        host.clearGameCommands();
+        gameCommandsChecked = 0;
+    }
+
+    // Runs on every console line printed, so each game command is checked right
+    // after the game took it, against the table as it is at that moment.
+    void checkNewGameCommands() {
+        const std::vector<std::string>& received = host.gameCommands();
+        for (; gameCommandsChecked < received.size(); ++gameCommandsChecked) {
+            const std::string_view command = received[gameCommandsChecked];
+            if (gameCommandsChecked % 2 == 1) {
+                fuzzCheck(command == kEnableCommand, "the second command of a pair is cl_itemmod_enabled 1");
+                continue;
+            }
+            fuzzCheck(host.pluginLoaded(), "game commands come only from the loaded plug-in");
+            fuzzCheck(command.substr(0, kCodeCommand.size()) == kCodeCommand,
+                      "the first command of a pair is cl_itemmod_code");
+            const std::string_view code = command.substr(kCodeCommand.size());
+            fuzzCheck(isSendable(code), "a code sent holds no ';', '\"' or control byte");
+            fuzzCheck(isBoundCode(plugin().bindings, code), "a code sent is bound in the table");
+        }
+    }
+
+    void checkFileFollows(const BindingTable& table) {
+        BindingTable loaded;
+        fuzzCheck(loadBindingFile(bindingFile(), loaded), "the binding file reads");
+        fuzzCheck(loaded == asStored(table), "the binding file loads to the table in memory");
+        std::size_t entries = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path)) {
+            fuzzCheck(entry.path().filename() == kBindingFileName, "the data folder holds only the binding file");
+            ++entries;
+        }
+        fuzzCheck(entries == 1, "the binding file is there");
+    }
+
+    ScratchFolder folder;
+    sandbox::Host host{folder.path};
+    std::size_t gameCommandsChecked = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Session session;
+    session.run(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

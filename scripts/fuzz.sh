@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (the `fuzz` preset: clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for FUZZ_SECONDS (default 120) on a copy
+# of its saved corpus in fuzz/corpus/<target>. Any finding (crash, broken property,
+# leak, sanitizer report, slow input) fails the run; the input that caused it is kept
+# in build/fuzz/findings/<target>/ and the log in build/fuzz/runs/<target>.log.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+seconds=${FUZZ_SECONDS:-120}
+targets=(bindingfile slottext console)
+
+cmake --preset fuzz
+cmake --build --preset fuzz
+
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+failed=()
+for target in "${targets[@]}"; do
+  corpus=build/fuzz/runs/$target
+  findings=build/fuzz/findings/$target
+  log=build/fuzz/runs/$target.log
+  rm -rf "$corpus"
+  mkdir -p "$corpus" "$findings"
+  cp fuzz/corpus/"$target"/* "$corpus"/
+  options=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/")
+  [ -f fuzz/"$target".dict ] && options+=(-dict=fuzz/"$target".dict)
+
+  echo "== fuzz_$target for ${seconds} s"
+  if build/fuzz/bin/fuzz_"$target" "${options[@]}" "$corpus" >"$log" 2>&1; then
+    grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units' "$log" || true
+  else
+    echo "fuzz_$target: finding; input in $findings, log $log"
+    tail -n 40 "$log"
+    failed+=("$target")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: findings in ${failed[*]}"
+  exit 1
+fi
+echo "fuzz: no findings"
