@@ -1,0 +1,157 @@
+// Test-only library, preloaded (LD_PRELOAD) into a program to make its file calls fail
+// on demand, as SQLite's I/O-error tests do. It interposes open, openat, write, fsync,
+// close and rename; nothing is counted until the program calls gorvaneFaultArm().
+// A failed call returns what the real one would on that error: write ENOSPC, the
+// others EIO. A failed close still releases the descriptor, as Linux does.
+#undef _FORTIFY_SOURCE // its inline open() would clash with the definitions below
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "FaultInjection.h"
+
+namespace {
+
+struct FaultPlan {
+    bool armed = false;
+    long failAt = 0;
+    bool persist = false;
+    size_t writeLimit = 0;
+    FaultReport report = {};
+};
+
+FaultPlan plan;
+
+long environmentNumber(const char* name) {
+    const char* text = std::getenv(name);
+    return text ? std::strtol(text, nullptr, 10) : 0;
+}
+
+// Counts the call and says whether it is the one to fail; if so, errno is set.
+bool failThisCall(const char* call, int error) {
+    if (!plan.armed) {
+        return false;
+    }
+    const long number = ++plan.report.callsCounted;
+    const bool fails = plan.failAt > 0 && (number == plan.failAt || (plan.persist && number > plan.failAt));
+    if (!fails) {
+        return false;
+    }
+    if (plan.report.faultsInjected++ == 0) {
+        std::snprintf(plan.report.firstFault, sizeof plan.report.firstFault, "%s", call);
+        plan.report.firstFaultErrno = error;
+    }
+    errno = error;
+    return true;
+}
+
+bool isFolder(int fd) {
+    struct stat status;
+    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+mode_t modeArgument(int flags, va_list arguments) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+}
+
+const char* openCall(int flags) {
+    return (flags & O_DIRECTORY) ? "open-folder" : "open";
+}
+
+} // namespace
+
+extern "C" {
+
+void gorvaneFaultArm() {
+    plan = FaultPlan{};
+    plan.failAt = environmentNumber("GORVANE_FAULT_CALL");
+    const char* mode = std::getenv("GORVANE_FAULT_MODE");
+    plan.persist = mode && std::strcmp(mode, "persist") == 0;
+    plan.writeLimit = static_cast<size_t>(environmentNumber("GORVANE_FAULT_WRITE_LIMIT"));
+    plan.armed = true;
+}
+
+FaultReport gorvaneFaultDisarm() {
+    plan.armed = false;
+    return plan.report;
+}
+
+int open(const char* path, int flags, ...) {
+    static const auto realOpen = next<int (*)(const char*, int, ...)>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    if (failThisCall(openCall(flags), EIO)) {
+        return -1;
+    }
+    return realOpen(path, flags, mode);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+    static const auto realOpenat = next<int (*)(int, const char*, int, ...)>("openat");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    if (failThisCall(openCall(flags), EIO)) {
+        return -1;
+    }
+    return realOpenat(folder, path, flags, mode);
+}
+
+ssize_t write(int fd, const void* bytes, size_t count) {
+    static const auto realWrite = next<ssize_t (*)(int, const void*, size_t)>("write");
+    if (failThisCall("write", ENOSPC)) {
+        return -1;
+    }
+    if (plan.armed && plan.writeLimit > 0 && count > plan.writeLimit) {
+        count = plan.writeLimit;
+    }
+    return realWrite(fd, bytes, count);
+}
+
+int fsync(int fd) {
+    static const auto realFsync = next<int (*)(int)>("fsync");
+    if (failThisCall(isFolder(fd) ? "fsync-folder" : "fsync", EIO)) {
+        return -1;
+    }
+    return realFsync(fd);
+}
+
+int close(int fd) {
+    static const auto realClose = next<int (*)(int)>("close");
+    if (failThisCall(isFolder(fd) ? "close-folder" : "close", EIO)) {
+        realClose(fd);
+        errno = EIO;
+        return -1;
+    }
+    return realClose(fd);
+}
+
+int rename(const char* from, const char* to) {
+    static const auto realRename = next<int (*)(const char*, const char*)>("rename");
+    if (failThisCall("rename", EIO)) {
+        return -1;
+    }
+    const int result = realRename(from, to);
+    if (result == 0 && plan.armed && plan.report.faultsInjected == 0) {
+        plan.report.renamedBeforeFault = true;
+    }
+    return result;
+}
+
+} // extern "C"

@@ -1,0 +1,22 @@
+// The interface of the preloaded fault library (FailingFileCalls.cpp): what a program
+// calls to start and stop counting file calls, and what it learns afterwards.
+// Configured through the environment, read when armed:
+//   GORVANE_FAULT_CALL=N          the N-th counted call fails (1-based; 0 or unset: none)
+//   GORVANE_FAULT_MODE=persist    every counted call from the N-th on fails (default: once)
+//   GORVANE_FAULT_WRITE_LIMIT=K   each counted write passes at most K bytes, so that a
+//                                 save takes several writes and can fail between them
+#pragma once
+
+constexpr const char* kFaultArmSymbol = "gorvaneFaultArm";
+constexpr const char* kFaultDisarmSymbol = "gorvaneFaultDisarm";
+
+struct FaultReport {
+    int callsCounted;     // open, openat, write, fsync, close, rename calls while armed
+    int faultsInjected;
+    char firstFault[16];  // the call that failed first: "open", "fsync-folder", ...; empty for none
+    int firstFaultErrno;
+    bool renamedBeforeFault; // a rename went through while armed, before any call failed
+};
+
+using FaultArmFunction = void (*)();
+using FaultDisarmFunction = FaultReport (*)();

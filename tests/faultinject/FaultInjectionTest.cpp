@@ -1,0 +1,175 @@
+// Fault injection at every file call of a save, as SQLite's I/O-error tests do. A small
+// program saves the new table over a file holding the old one while the preloaded
+// fault library fails its N-th file call, once or from then on; N runs from 1 until a
+// save meets no fault. After each run: a fault before the rename failed the save and
+// left the old file, a fault after it left the new one; a failed save keeps the errno
+// of the call that failed; and no temporary is left beside the file.
+// The cleanup's unlink is not failed: when that fails the temporary stays, whatever
+// the save does.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BindingFile.h"
+#include "FaultTables.h"
+#include "FolderEntries.h"
+#include "TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// More file calls than any save makes; reaching it means the sweep never ended.
+constexpr int kMostCalls = 200;
+// Small enough that the new table takes several writes, so faults fall between them.
+constexpr int kWriteLimit = 64;
+
+struct SaveRun {
+    bool reported = false; // the program exited normally with its line
+    std::string output;
+    int saved = 0;
+    int saveErrno = 0;
+    int calls = 0;
+    int faults = 0;
+    std::string firstFault;
+    int firstFaultErrno = 0;
+    int renamedBeforeFault = 0;
+};
+
+std::vector<std::string> faultEnvironment(int failAt, const std::string& mode) {
+    std::vector<std::string> environment;
+    std::string sanitizerOptions;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
+            sanitizerOptions = text.substr(13) + ":";
+        } else if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("GORVANE_FAULT_", 0) != 0) {
+            environment.push_back(text);
+        }
+    }
+    environment.push_back(std::string("LD_PRELOAD=") + GORVANE_FAULT_LIBRARY);
+    environment.push_back("GORVANE_FAULT_CALL=" + std::to_string(failAt));
+    environment.push_back("GORVANE_FAULT_MODE=" + mode);
+    environment.push_back("GORVANE_FAULT_WRITE_LIMIT=" + std::to_string(kWriteLimit));
+    // The preloaded library comes before the sanitizer runtime, which it leaves working.
+    environment.push_back("ASAN_OPTIONS=" + sanitizerOptions + "verify_asan_link_order=0");
+    return environment;
+}
+
+SaveRun runSave(const fs::path& file, int failAt, const std::string& mode) {
+    SaveRun run;
+    std::vector<std::string> environment = faultEnvironment(failAt, mode);
+    std::vector<char*> environmentPointers;
+    for (std::string& entry : environment) {
+        environmentPointers.push_back(entry.data());
+    }
+    environmentPointers.push_back(nullptr);
+    std::string program = GORVANE_SAVE_UNDER_FAULT;
+    std::string fileArgument = file.string();
+    char* arguments[] = {program.data(), fileArgument.data(), nullptr};
+
+    int output[2];
+    if (pipe(output) != 0) {
+        return run;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        close(output[1]);
+        execve(arguments[0], arguments, environmentPointers.data());
+        _exit(127);
+    }
+    close(output[1]);
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(output[0], buffer, sizeof buffer)) > 0) {
+        run.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(output[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return run;
+    }
+    char firstFault[16] = {};
+    run.reported = std::sscanf(run.output.c_str(),
+                               "saved=%d errno=%d calls=%d faults=%d first=%15s firsterrno=%d renamed-before-fault=%d",
+                               &run.saved, &run.saveErrno, &run.calls, &run.faults, firstFault,
+                               &run.firstFaultErrno, &run.renamedBeforeFault) == 7;
+    run.firstFault = firstFault;
+    return run;
+}
+
+class FaultInjection : public testing::TestWithParam<const char*> {};
+
+TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
+    const std::string mode = GetParam();
+    TempFolder folder;
+    const fs::path file = folder.path() / kBindingFileName;
+    const std::string oldBytes = formatBindings(oldFaultTable());
+    const std::string newBytes = formatBindings(newFaultTable());
+    ASSERT_GT(newBytes.size(), 3u * kWriteLimit);
+
+    std::set<std::string> failedCalls;
+    int cleanRunAt = 0;
+    for (int failAt = 1; failAt <= kMostCalls; ++failAt) {
+        SCOPED_TRACE(mode + " fault at call " + std::to_string(failAt));
+        writeFileBytes(file, oldBytes);
+        const SaveRun run = runSave(file, failAt, mode);
+        ASSERT_TRUE(run.reported) << run.output;
+        const std::string bytes = readFileBytes(file);
+        const bool holdsNew = bytes == newBytes;
+        std::printf("%s N=%d: %s failed, save %s (errno %d), file holds the %s table\n", mode.c_str(), failAt,
+                    run.firstFault.c_str(), run.saved ? "succeeded" : "failed", run.saveErrno,
+                    holdsNew ? "new" : bytes == oldBytes ? "old" : "WRONG");
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
+        if (run.faults == 0) {
+            cleanRunAt = failAt;
+            EXPECT_EQ(run.saved, 1);
+            EXPECT_TRUE(holdsNew);
+            EXPECT_EQ(run.calls, failAt - 1);
+            break;
+        }
+        failedCalls.insert(run.firstFault);
+        EXPECT_GE(run.calls, failAt);
+        // A fault before the rename must fail the save and keep the old file; one after
+        // it (the folder's flush) finds the new table already in place, whatever the
+        // save reports.
+        if (run.renamedBeforeFault) {
+            EXPECT_TRUE(holdsNew);
+        } else {
+            EXPECT_EQ(run.saved, 0);
+            EXPECT_EQ(bytes, oldBytes);
+        }
+        if (!run.saved) {
+            EXPECT_EQ(run.saveErrno, run.firstFaultErrno);
+        }
+    }
+    ASSERT_GT(cleanRunAt, 0) << "no save got through in " << kMostCalls << " runs";
+    std::printf("%s: a fault at each of calls 1 to %d; the save without one made %d calls\n", mode.c_str(),
+                cleanRunAt - 1, cleanRunAt - 1);
+
+    // Without these the sweep would not have reached every call a save makes.
+    const std::set<std::string> everyKind = {"open",  "write",       "fsync",        "close",
+                                             "rename", "open-folder", "fsync-folder", "close-folder"};
+    std::string failedList;
+    for (const std::string& call : failedCalls) {
+        failedList += call + " ";
+    }
+    EXPECT_TRUE(std::includes(failedCalls.begin(), failedCalls.end(), everyKind.begin(), everyKind.end()))
+        << "failed calls: " << failedList;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FaultInjection, testing::Values("once", "persist"));
+
+} // namespace
