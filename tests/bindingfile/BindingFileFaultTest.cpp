@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <set>
@@ -38,6 +39,14 @@ BindingTable sampleTable(const std::string& tag, int count) {
         table[i * 3 - 100] = tag + " code " + std::to_string(i) + " ;x\"y";
     }
     return table;
+}
+
+// Kills in the killed-writer loop: 1000 unless GORVANE_KILL_COUNT asks for another
+// number (more for a long soak, fewer while working on the suite).
+int killCount() {
+    const char* text = std::getenv("GORVANE_KILL_COUNT");
+    const int count = text ? std::atoi(text) : 0;
+    return count > 0 ? count : 1000;
 }
 
 // Runs `body` in a forked child, as an unprivileged user when `unprivileged` (root
@@ -88,17 +97,19 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
         tables.push_back(sampleTable("table" + std::to_string(i), 200 + 150 * i));
     }
 
-    // Kill delays spread over a few saves, measured on this machine's disk.
+    // Kill delays spread over a few saves, measured on this machine's disk; capped, so
+    // that a slow disk cannot stretch the loop beyond kills x (cap + one fork).
     const auto timingStart = std::chrono::steady_clock::now();
     for (const BindingTable& table : tables) {
         ASSERT_TRUE(saveBindingFile(file, table));
     }
     const auto averageSave = (std::chrono::steady_clock::now() - timingStart) / tables.size();
-    const auto longestDelay = std::chrono::duration_cast<std::chrono::microseconds>(averageSave * 4);
+    constexpr std::chrono::microseconds kDelayCap = std::chrono::milliseconds(100);
+    const auto longestDelay =
+        std::min(std::chrono::duration_cast<std::chrono::microseconds>(averageSave * 4), kDelayCap);
     fs::remove(file);
 
-    constexpr int kKills = 300;
-    constexpr auto kTimeBudget = std::chrono::seconds(60);
+    const int killsWanted = killCount();
     std::mt19937 random(12345);
     std::uniform_int_distribution<long long> delay(0, std::max<long long>(longestDelay.count(), 200));
     int kills = 0;
@@ -107,7 +118,7 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
     bool written = false;
     std::set<std::size_t> tablesSeen;
     const auto loopStart = std::chrono::steady_clock::now();
-    while (kills < kKills && std::chrono::steady_clock::now() - loopStart < kTimeBudget) {
+    while (kills < killsWanted) {
         int started[2];
         ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
@@ -150,10 +161,12 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
         }
     }
     const std::size_t leftovers = folderEntries(dataFolder).size() - (written ? 1 : 0);
+    const auto loopTime =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - loopStart);
     std::printf("kills %d, torn files %d, missing after first write %d, distinct tables seen %zu, "
-                "temporaries left by killed writers %zu, longest delay %lld us\n",
+                "temporaries left by killed writers %zu, longest delay %lld us, loop %lld ms\n",
                 kills, torn, missingAfterWrite, tablesSeen.size(), leftovers,
-                static_cast<long long>(longestDelay.count()));
+                static_cast<long long>(longestDelay.count()), static_cast<long long>(loopTime.count()));
     RecordProperty("kills", kills);
     RecordProperty("torn", torn);
     EXPECT_EQ(torn, 0);
