@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, then each build's workflow
 # (configure, build, test): Linux, Linux with sanitizers, and Windows x64 built
-# with MinGW-w64 and tested under Wine. Stops at the first failing build.
+# with MinGW-w64 and tested under Wine; then each fuzz target for a bounded time
+# (scripts/fuzz.sh, FUZZ_SECONDS each). Stops at the first failing step.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -11,3 +12,6 @@ for preset in linux asan windows; do
   echo "== $preset"
   cmake --workflow --preset "$preset"
 done
+
+echo "== fuzz"
+bash scripts/fuzz.sh
