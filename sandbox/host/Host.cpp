@@ -84,6 +84,7 @@ bool Host::loadPlugin(const std::filesystem::path& library) {
     loaded->holder->gameHandle = loaded->gameHandle;
     loaded->settingsWindow = dynamic_cast<PluginSettingsWindow*>(loaded->holder.get());
     plugin = std::move(loaded);
+    ++loads;
 
     if (!engine.console.runCallback(plugin->owner, failure + ": onLoad", [this] { plugin->holder->onLoad(); })) {
         unloadPlugin();

@@ -27,8 +27,12 @@ public:
     bool loadPlugin(const std::filesystem::path& library);  // false + one console line on any failure
     void unloadPlugin();                                    // onUnload, drop registrations, deleteMe, close
     bool pluginLoaded() const { return plugin != nullptr; }
+    // How many times a plug-in was loaded: a reload counts anew, even when the new
+    // object lands at the old one's address.
+    std::uint64_t loadCount() const { return loads; }
 
     void execute(const std::string& line);  // one console line, as typed at the console
+    void print(const std::string& line) { engine.console.print(line); }  // one output line, e.g. an echo
     const std::vector<std::string>& consoleOutput() const { return engine.console.output(); }
     void clearConsoleOutput() { engine.console.clearOutput(); }
     // Every output line is also handed to the listener as it is printed.
@@ -55,6 +59,7 @@ private:
 
     Engine engine;
     std::unique_ptr<LoadedPlugin> plugin;
+    std::uint64_t loads = 0;
 };
 
 } // namespace sandbox

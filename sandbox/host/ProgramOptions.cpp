@@ -13,10 +13,15 @@ namespace sandbox {
 
 const char* const kProgramUsage =
     "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]...\n"
-    "  --data DIR      the host's data folder (created if missing)\n"
-    "  --plugin PATH   the plug-in library to load (default: Gorvane beside this program)\n"
-    "  --script FILE   run the file's lines as console lines, then exit\n"
-    "  -c LINE         run one console line, then exit (repeatable, in order with --script)\n"
+    "                       [--window | --screenshot FILE]\n"
+    "  --data DIR         the host's data folder (created if missing)\n"
+    "  --plugin PATH      the plug-in library to load (default: Gorvane beside this program)\n"
+    "  --script FILE      run the file's lines as console lines, then exit\n"
+    "  -c LINE            run one console line, then exit (repeatable, in order with --script)\n"
+    "  --window           open the window (settings, console, garage) after any lines above;\n"
+    "                     without a display, the terminal console instead\n"
+    "  --screenshot FILE  write a PNG of the window after any lines above, then exit;\n"
+    "                     without a display it is drawn on a private Xvfb\n"
     "Without --script or -c the console reads lines from the terminal or from standard input.";
 
 namespace {
@@ -62,7 +67,12 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
             options.showUsage = true;
             continue;
         }
-        if (option != "--data" && option != "--plugin" && option != "--script" && option != "-c") {
+        if (option == "--window") {
+            options.window = true;
+            continue;
+        }
+        if (option != "--data" && option != "--plugin" && option != "--script" && option != "-c" &&
+            option != "--screenshot") {
             error = "Unknown option: " + option;
             return false;
         }
@@ -77,10 +87,16 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
         } else if (option == "--plugin") {
             options.plugin = std::filesystem::path(value);
             pluginGiven = true;
+        } else if (option == "--screenshot") {
+            options.screenshot = std::filesystem::path(value);
         } else {
             options.actions.push_back(
                 ScriptedAction{option == "-c" ? ScriptedAction::ConsoleLine : ScriptedAction::ScriptFile, value});
         }
+    }
+    if (options.window && !options.screenshot.empty()) {
+        error = "--window and --screenshot cannot be used together";
+        return false;
     }
     if (!dataGiven)
         options.dataFolder = defaultDataFolder();

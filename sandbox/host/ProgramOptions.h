@@ -17,6 +17,8 @@ struct ProgramOptions {
     std::filesystem::path dataFolder;
     std::filesystem::path plugin;
     std::vector<ScriptedAction> actions;  // none: an interactive console
+    bool window = false;                  // the window instead of the terminal console
+    std::filesystem::path screenshot;     // empty: none taken
     bool showUsage = false;
 };
 

@@ -1,4 +1,6 @@
-// gorvane-sandbox: runs a plug-in in the sandbox host, driven by console lines.
+// gorvane-sandbox: runs a plug-in in the sandbox host, driven by console lines,
+// in the terminal or in a window.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +8,44 @@
 #include "ConsoleLoop.h"
 #include "Host.h"
 #include "ProgramOptions.h"
+
+#ifdef GORVANE_SANDBOX_WINDOW
+#  include "WindowMode.h"
+#endif
+
+namespace {
+
+// The exit code of --screenshot.
+int screenshot(sandbox::Host& host, const std::filesystem::path& file) {
+#ifdef GORVANE_SANDBOX_WINDOW
+    std::string error;
+    if (sandbox::takeScreenshot(host, file, error))
+        return 0;
+#else
+    (void)host;
+    (void)file;
+    const std::string error = "this build has no window";
+#endif
+    std::cerr << "Cannot take a screenshot: " << error << std::endl;
+    return 1;
+}
+
+// The window when asked for and possible, else the console in the terminal.
+void runInteractive(sandbox::Host& host, bool window) {
+    if (window) {
+#ifdef GORVANE_SANDBOX_WINDOW
+        std::string error;
+        if (sandbox::runWindow(host, error))
+            return;
+#else
+        const std::string error = "this build has no window";
+#endif
+        std::cerr << "No window (" << error << "): using the terminal console instead." << std::endl;
+    }
+    sandbox::runConsole(host);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     sandbox::ProgramOptions options;
@@ -27,8 +67,14 @@ int main(int argc, char** argv) {
     host.setOutputListener(printLine);
     if (!host.loadPlugin(options.plugin))
         return 1;
-    if (!options.actions.empty())
-        return sandbox::runScriptedActions(host, options.actions);
-    sandbox::runConsole(host);
+    const bool shownAfterLines = options.window || !options.screenshot.empty();
+    if (!options.actions.empty()) {
+        const int exitCode = sandbox::runScriptedActions(host, options.actions);
+        if (exitCode != 0 || !shownAfterLines)
+            return exitCode;
+    }
+    if (!options.screenshot.empty())
+        return screenshot(host, options.screenshot);
+    runInteractive(host, options.window);
     return 0;
 }

@@ -1,0 +1,125 @@
+// Drawing the sandbox window's three panes and running the input they collected.
+#include "HostPanes.h"
+
+#include <cfloat>
+#include <cstdio>
+
+namespace sandbox {
+
+namespace {
+
+// Tiles: the layout places them, and none takes the focus from the console's
+// input line by appearing.
+constexpr ImGuiWindowFlags kPaneFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoFocusOnAppearing;
+// The settings window takes this share of the width; console above garage share the rest.
+constexpr float kSettingsShare = 0.55f;
+constexpr float kConsoleShare = 0.6f;
+constexpr int kGaragePresets = 10;
+constexpr int kPresetsPerRow = 5;
+
+bool beginPane(const char* name, const ImVec2& position, const ImVec2& size) {
+    ImGui::SetNextWindowPos(position, ImGuiCond_Always);
+    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+    return ImGui::Begin(name, nullptr, kPaneFlags);
+}
+
+} // namespace
+
+void HostPanes::draw(const ImVec2& displaySize) {
+    const float settingsWidth = displaySize.x * kSettingsShare;
+    const float sideWidth = displaySize.x - settingsWidth;
+    const float consoleHeight = displaySize.y * kConsoleShare;
+    drawSettingsWindow(ImVec2(0.0f, 0.0f), ImVec2(settingsWidth, displaySize.y));
+    drawConsolePane(ImVec2(settingsWidth, 0.0f), ImVec2(sideWidth, consoleHeight));
+    drawGaragePane(ImVec2(settingsWidth, consoleHeight), ImVec2(sideWidth, displaySize.y - consoleHeight));
+}
+
+void HostPanes::drawSettingsWindow(const ImVec2& position, const ImVec2& size) {
+    if (beginPane("Settings", position, size)) {
+        BakkesMod::Plugin::PluginSettingsWindow* page = host.settingsWindow();
+        if (!page) {
+            ImGui::TextDisabled("No plug-in is loaded");
+        } else if (ImGui::BeginTabBar("Plugins")) {
+            if (host.loadCount() != contextHandedToLoad) {
+                page->setUiContext(reinterpret_cast<std::uintptr_t>(ImGui::GetCurrentContext()));
+                contextHandedToLoad = host.loadCount();
+            }
+            if (ImGui::BeginTabItem(page->panelName().c_str())) {
+                page->drawSettings();
+                ImGui::EndTabItem();
+            }
+            ImGui::EndTabBar();
+        }
+    }
+    ImGui::End();
+}
+
+void HostPanes::drawConsolePane(const ImVec2& position, const ImVec2& size) {
+    if (focusInputLine)
+        ImGui::SetNextWindowFocus();
+    if (beginPane("Console", position, size)) {
+        const std::vector<std::string>& output = host.consoleOutput();
+        ImGui::BeginChild("Output", ImVec2(0.0f, -ImGui::GetFrameHeightWithSpacing()), false,
+                          ImGuiWindowFlags_HorizontalScrollbar);
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(output.size()));
+        while (clipper.Step()) {
+            for (int line = clipper.DisplayStart; line < clipper.DisplayEnd; ++line)
+                ImGui::TextUnformatted(output[static_cast<std::size_t>(line)].c_str());
+        }
+        // New output scrolls into view, as in a terminal.
+        if (output.size() != outputLinesShown) {
+            ImGui::SetScrollHereY(1.0f);
+            outputLinesShown = output.size();
+        }
+        ImGui::EndChild();
+
+        ImGui::SetNextItemWidth(-FLT_MIN);
+        if (focusInputLine) {
+            ImGui::SetKeyboardFocusHere();
+            focusInputLine = false;
+        }
+        if (ImGui::InputText("##line", inputLine, sizeof inputLine, ImGuiInputTextFlags_EnterReturnsTrue)) {
+            pendingLines.emplace_back(inputLine);
+            inputLine[0] = '\0';
+            focusInputLine = true;
+        }
+    }
+    ImGui::End();
+}
+
+void HostPanes::drawGaragePane(const ImVec2& position, const ImVec2& size) {
+    if (beginPane("Garage", position, size)) {
+        ImGui::Text("Equip a garage preset:");
+        for (int index = 0; index < kGaragePresets; ++index) {
+            if (index % kPresetsPerRow != 0)
+                ImGui::SameLine();
+            char label[16];
+            std::snprintf(label, sizeof label, "Preset %d", index + 1);
+            if (ImGui::Button(label))
+                pendingEquips.push_back(index);
+        }
+        ImGui::Spacing();
+        ImGui::Separator();
+        const ItemModState itemMod = host.itemMod();
+        ImGui::Text("Item Mod: %s", itemMod.enabled ? "enabled" : "disabled");
+        ImGui::TextUnformatted("Code:");
+        ImGui::TextWrapped("%s", itemMod.code.empty() ? "(none)" : itemMod.code.c_str());
+    }
+    ImGui::End();
+}
+
+void HostPanes::runPendingInput() {
+    for (const std::int32_t index : pendingEquips)
+        host.equipPreset(index);
+    pendingEquips.clear();
+    for (const std::string& line : pendingLines) {
+        host.print("> " + line);
+        host.execute(line);
+    }
+    pendingLines.clear();
+}
+
+} // namespace sandbox

@@ -1,0 +1,49 @@
+// The sandbox's window: a GLFW window with an OpenGL 3 context, the host's own
+// Dear ImGui context drawn through Dear ImGui's GLFW and OpenGL 3 backends, and
+// the host's panes inside it.
+#pragma once
+
+#include <string>
+
+#include "Host.h"
+#include "HostPanes.h"
+
+struct GLFWwindow;
+struct ImGuiContext;
+
+namespace sandbox {
+
+// The window's size in screen pixels when it opens; a screenshot has this size.
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 800;
+
+class SandboxWindow {
+public:
+    explicit SandboxWindow(Host& host);
+    ~SandboxWindow();
+    SandboxWindow(const SandboxWindow&) = delete;
+    SandboxWindow& operator=(const SandboxWindow&) = delete;
+
+    // Opens the window (shown, or hidden for drawing off screen); false with
+    // `error` set when there is no display or no OpenGL 3.
+    bool open(bool visible, std::string& error);
+
+    // One frame: take the input that arrived, draw the panes into the bound
+    // framebuffer, show it, then run what the player asked for.
+    void frame();
+    // Sleeps until input arrives, or briefly, so the text cursor still blinks.
+    void waitForInput();
+    bool closeRequested() const;
+
+    GLFWwindow* nativeWindow() const { return window; }
+    ImGuiContext* uiContext() const { return context; }
+    void framebufferSize(int& width, int& height) const;
+
+private:
+    HostPanes panes;
+    bool glfwReady = false;
+    GLFWwindow* window = nullptr;
+    ImGuiContext* context = nullptr;
+};
+
+} // namespace sandbox

@@ -1,0 +1,33 @@
+// The window and screenshot modes of gorvane-sandbox.
+#include "WindowMode.h"
+
+#include "HeadlessDisplay.h"
+#include "SandboxWindow.h"
+#include "Screenshot.h"
+
+namespace sandbox {
+
+bool runWindow(Host& host, std::string& error) {
+    if (!displayPresent()) {
+        error = "no display";
+        return false;
+    }
+    SandboxWindow window(host);
+    if (!window.open(true, error))
+        return false;
+    while (!window.closeRequested()) {
+        window.frame();
+        window.waitForInput();
+    }
+    return true;
+}
+
+bool takeScreenshot(Host& host, const std::filesystem::path& file, std::string& error) {
+    HeadlessDisplay headless;
+    if (!displayPresent() && !headless.start(kWindowWidth, kWindowHeight, error))
+        return false;
+    SandboxWindow window(host);
+    return window.open(false, error) && writeScreenshot(window, file, error);
+}
+
+} // namespace sandbox

@@ -1,0 +1,127 @@
+// gorvane-sandbox's --screenshot and --window as a user runs them where no display
+// is present: the PNG it draws on its own Xvfb, and the fall-back to the console.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
+#include "SandboxWindow.h"
+#include "TempFolder.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode;
+    std::string out;
+    std::string errors;
+};
+
+std::string quoted(const std::string& argument) {
+    std::string result = "'";
+    for (const char c : argument)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+// Runs the program without any display in its environment.
+ProgramRun runWithoutDisplay(const TempFolder& folder, const std::vector<std::string>& arguments,
+                             const std::string& input = "") {
+    const std::filesystem::path in = folder.path() / "stdin.txt";
+    const std::filesystem::path out = folder.path() / "stdout.txt";
+    const std::filesystem::path err = folder.path() / "stderr.txt";
+    writeFileBytes(in, input);
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(SANDBOX_PROGRAM_PATH) + " --data " +
+                          quoted((folder.path() / "data").string());
+    for (const std::string& argument : arguments)
+        command += " " + quoted(argument);
+    command += " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(command.c_str());
+    return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFileBytes(out), readFileBytes(err)};
+}
+
+std::uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Image decodePng(const std::string& bytes) {
+    Image image;
+    int channels = 0;
+    unsigned char* pixels =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                              &image.width, &image.height, &channels, 3);
+    if (pixels) {
+        image.rgb.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 3);
+        stbi_image_free(pixels);
+    }
+    return image;
+}
+
+// The page's greens (the equipped header, its add button) are the only green the
+// window shows: Dear ImGui's own dark style has none.
+std::size_t greenPixels(const Image& image) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at + 2 < image.rgb.size(); at += 3) {
+        const int red = image.rgb[at];
+        const int green = image.rgb[at + 1];
+        const int blue = image.rgb[at + 2];
+        if (green > 100 && green > 2 * red && green > 2 * blue)
+            ++count;
+    }
+    return count;
+}
+
+TEST(WindowProgram, ScreenshotShowsTheWindowWithThePage) {
+    TempFolder folder;
+    const std::filesystem::path shot = folder.path() / "shot.png";
+    const ProgramRun run = runWithoutDisplay(
+        folder, {"-c", "gv_bind 0 FirstCode", "-c", "gv_bind 2 ThirdCode", "-c", "garage_equip 2", "--screenshot",
+                 shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    const std::string png = readFileBytes(shot);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(bigEndian32(png, 16), static_cast<std::uint32_t>(sandbox::kWindowWidth));
+    EXPECT_EQ(bigEndian32(png, 20), static_cast<std::uint32_t>(sandbox::kWindowHeight));
+
+    const Image image = decodePng(png);
+    ASSERT_EQ(image.width, sandbox::kWindowWidth);
+    ASSERT_EQ(image.height, sandbox::kWindowHeight);
+    bool varied = false;
+    for (std::size_t at = 3; at < image.rgb.size() && !varied; ++at)
+        varied = image.rgb[at] != image.rgb[at % 3];
+    EXPECT_TRUE(varied) << "every pixel has one colour";
+    EXPECT_GT(greenPixels(image), 0u) << "the plug-in's page is not in the picture";
+}
+
+TEST(WindowProgram, ScreenshotThatCannotBeWrittenFails) {
+    TempFolder folder;
+    const ProgramRun run = runWithoutDisplay(folder, {"--screenshot", (folder.path() / "missing" / "shot.png").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors.rfind("Cannot take a screenshot: cannot write ", 0), 0u) << run.errors;
+}
+
+TEST(WindowProgram, WindowWithoutDisplayFallsBackToTheTerminalConsole) {
+    TempFolder folder;
+    const ProgramRun run = runWithoutDisplay(folder, {"--window"}, "gv_bind 4 abc\ngv_list\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "No window (no display): using the terminal console instead.\n");
+    EXPECT_NE(run.out.find("Slot 4 -> abc\n"), std::string::npos) << run.out;
+}
+
+} // namespace
