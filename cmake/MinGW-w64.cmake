@@ -2,23 +2,24 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
-set(triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${triple}-windres)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Each binary carries the GCC and C++ runtimes and winpthread, so a player needs
-# no MinGW DLL beside the plug-in. No time stamp in the PE headers: two builds of
-# the same sources give the same bytes.
-foreach(kind EXE SHARED MODULE)
-  set(CMAKE_${kind}_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
-endforeach()
+# -static: each binary carries the GCC and C++ runtimes and winpthread (also the
+# pthread library that g++ adds by itself), so a player needs no MinGW DLL beside
+# the plug-in; Windows' own libraries stay imports. No time stamp in the PE
+# headers: two builds of the same sources give the same bytes.
+set(gorvane_windows_link_flags "-static -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${gorvane_windows_link_flags}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${gorvane_windows_link_flags}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "${gorvane_windows_link_flags}")
 
 # Debian installs the 64-bit loader outside PATH; `wine` picks it too when wine32 is absent.
 find_program(GORVANE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
