@@ -43,15 +43,11 @@ void parseBindings(std::string_view bytes, BindingTable& table) {
 }
 
 std::string formatBindings(const BindingTable& table) {
-    constexpr std::size_t kLongestSlot = 11; // "-2147483648"
-    constexpr std::size_t kLineOverhead = kLongestSlot + 3; // space, CR, LF
-    std::size_t size = 0;
-    for (const auto& binding : table) {
-        size += kLineOverhead + binding.second.size();
-    }
+    // One walk of the tree only. A long-lived table's nodes lie scattered in memory,
+    // so each visit of a node is a cache miss, and a first walk that sized the
+    // output cost more than letting the string grow.
     std::string bytes;
-    bytes.reserve(size);
-    char slotText[kLongestSlot];
+    char slotText[11]; // "-2147483648"
     for (const auto& [slot, code] : table) {
         const std::to_chars_result slotEnd = std::to_chars(slotText, slotText + sizeof slotText, slot);
         bytes.append(slotText, slotEnd.ptr);
