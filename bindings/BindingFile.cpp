@@ -1,5 +1,5 @@
 // Parsing and formatting the binding file's bytes. Built for tables of a hundred
-// thousand bindings: one pass over one buffer, one preallocated output string.
+// thousand bindings: one pass over the input buffer, one walk of the table.
 #include "BindingFile.h"
 
 #include <charconv>
