@@ -78,7 +78,7 @@ void equipBaseline(benchmark::State& state) {
 }
 
 void tableSizes(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
+    benchmark->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond)->UseRealTime();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,28 @@ std::size_t tableSize(const benchmark::State& state) {
     return static_cast<std::size_t>(state.range(0));
 }
 
+constexpr std::size_t kFileSizes[] = {10, 1000, 100000};
+
+// The tables are made before any benchmark runs, while the heap is fresh, so that
+// the nodes of a table made in slot order do lie in slot order.
+struct PreparedTables {
+    PreparedTables() {
+        for (const std::size_t size : kFileSizes) {
+            bySlot.emplace(size, makeBindingTable(size, NodeOrder::BySlot));
+            scattered.emplace(size, makeBindingTable(size, NodeOrder::Scattered));
+        }
+    }
+
+    const BindingTable& table(std::size_t size, NodeOrder order) const {
+        return (order == NodeOrder::BySlot ? bySlot : scattered).at(size);
+    }
+
+    std::map<std::size_t, BindingTable> bySlot;
+    std::map<std::size_t, BindingTable> scattered;
+};
+
+const PreparedTables prepared;
+
 void finishSave(benchmark::State& state, const std::filesystem::path& file, const std::string& expected) {
     if (fileBytes(file) != expected) {
         state.SkipWithError("the saved file does not hold the table's bytes");
@@ -36,8 +59,8 @@ void finishSave(benchmark::State& state, const std::filesystem::path& file, cons
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(expected.size()));
 }
 
-void saveGorvane(benchmark::State& state) {
-    const BindingTable table = makeBindingTable(tableSize(state));
+void saveGorvane(benchmark::State& state, NodeOrder order) {
+    const BindingTable& table = prepared.table(tableSize(state), order);
     const ScratchFolder folder;
     const std::filesystem::path file = folder.path() / kBindingFileName;
     for (auto _ : state) {
@@ -50,7 +73,7 @@ void saveGorvane(benchmark::State& state) {
 }
 
 void saveBaseline(benchmark::State& state) {
-    const std::string bytes = formatBindings(makeBindingTable(tableSize(state)));
+    const std::string bytes = formatBindings(prepared.table(tableSize(state), NodeOrder::BySlot));
     const ScratchFolder folder;
     const std::filesystem::path file = folder.path() / kBindingFileName;
     for (auto _ : state) {
@@ -63,7 +86,7 @@ void saveBaseline(benchmark::State& state) {
 }
 
 void loadGorvane(benchmark::State& state) {
-    const BindingTable table = makeBindingTable(tableSize(state));
+    const BindingTable& table = prepared.table(tableSize(state), NodeOrder::BySlot);
     const ScratchFolder folder;
     const std::filesystem::path file = folder.path() / kBindingFileName;
     if (!saveBindingFile(file, table)) {
@@ -95,7 +118,7 @@ void loadGorvane(benchmark::State& state) {
 }
 
 void loadBaseline(benchmark::State& state) {
-    const BindingTable table = makeBindingTable(tableSize(state));
+    const BindingTable& table = prepared.table(tableSize(state), NodeOrder::BySlot);
     const ScratchFolder folder;
     const std::filesystem::path file = folder.path() / kBindingFileName;
     if (!saveBindingFile(file, table)) {
@@ -114,12 +137,17 @@ void loadBaseline(benchmark::State& state) {
 }
 
 void fileSizes(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+    for (const std::size_t size : kFileSizes) {
+        benchmark->Arg(static_cast<std::int64_t>(size));
+    }
+    // Saving waits for the disk: iterations are counted in real time.
+    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
 } // namespace
 
-BENCHMARK(saveGorvane)->Name("save/gorvane")->Apply(fileSizes);
+BENCHMARK_CAPTURE(saveGorvane, bySlot, NodeOrder::BySlot)->Name("save/gorvane")->Apply(fileSizes);
+BENCHMARK_CAPTURE(saveGorvane, scattered, NodeOrder::Scattered)->Name("save/gorvane_scattered")->Apply(fileSizes);
 BENCHMARK(saveBaseline)->Name("save/baseline")->Apply(fileSizes);
 BENCHMARK(loadGorvane)->Name("load/gorvane")->Apply(fileSizes);
 BENCHMARK(loadBaseline)->Name("load/baseline")->Apply(fileSizes);

@@ -3,6 +3,9 @@
 // frame are counted in steady state: operator new and Dear ImGui's allocator.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "AllocationCounter.h"
 #include "BenchCounters.h"
 #include "HostFrame.h"
@@ -52,8 +55,15 @@ void panelBaseline(benchmark::State& state) {
     measureFrames(state, frame, page);
 }
 
+void pageSizes(benchmark::internal::Benchmark* benchmark, std::initializer_list<std::int64_t> sizes) {
+    for (const std::int64_t size : sizes) {
+        benchmark->Arg(size);
+    }
+    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(panelGorvane)->Name("panel/gorvane")->Arg(0)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(panelGorvaneEditing)->Name("panel/gorvane_editing")->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(panelBaseline)->Name("panel/baseline")->Arg(0)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(panelGorvane)->Name("panel/gorvane")->Apply([](auto* b) { pageSizes(b, {0, 50, 1000}); });
+BENCHMARK(panelGorvaneEditing)->Name("panel/gorvane_editing")->Apply([](auto* b) { pageSizes(b, {50, 1000}); });
+BENCHMARK(panelBaseline)->Name("panel/baseline")->Apply([](auto* b) { pageSizes(b, {0, 50, 1000}); });

@@ -32,7 +32,7 @@ def load_runs(path):
         data = json.load(stream)
     medians, spreads, singles = {}, {}, {}
     for run in data["benchmarks"]:
-        name = run["run_name"]
+        name = run["run_name"].removesuffix("/real_time")
         if run.get("error_occurred"):
             sys.exit(f"benchmark {name} failed: {run.get('error_message')}")
         if run["run_type"] == "aggregate":
@@ -58,7 +58,7 @@ def shown_time(ns):
 
 
 def split_name(name):
-    area, variant, size = name.split("/")
+    area, variant, size = name.split("/")[:3]  # "/real_time" may follow
     return area, variant, int(size)
 
 
@@ -78,10 +78,10 @@ def ratio_table(runs, spreads):
         area, variant, size = split_name(name)
         if variant == "baseline":
             baselines[(area, size)] = run
-    header = ("| benchmark | bindings | product | baseline | ratio | target | spread (product / baseline) "
-              "| allocations per op (product / baseline) |")
+    header = ("| benchmark | bindings | product | baseline | ratio | target | CPU time ratio "
+              "| spread (product / baseline) | allocations per op (product / baseline) |")
     rows.append(header)
-    rows.append("|" + "---|" * 8)
+    rows.append("|" + "---|" * 9)
     verdicts = []
     for name in sorted(runs, key=lambda n: (list(TARGETS).index(split_name(n)[0]), split_name(n)[1], split_name(n)[2])):
         area, variant, size = split_name(name)
@@ -102,9 +102,10 @@ def ratio_table(runs, spreads):
         allocs = ""
         if allocations(run):
             allocs = f"{allocations(run)} / {allocations(base)}"
+        cpu_ratio = nanoseconds(run, "cpu_time") / nanoseconds(base, "cpu_time")
         rows.append(f"| {area}/{variant} | {size} | {shown_time(nanoseconds(run, 'real_time'))} "
                     f"| {shown_time(nanoseconds(base, 'real_time'))} | {ratio:.2f}x | ≤ {target}x {met} "
-                    f"| {spread} | {allocs} |")
+                    f"| {cpu_ratio:.2f}x | {spread} | {allocs} |")
     return rows, verdicts
 
 
