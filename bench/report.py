@@ -50,9 +50,9 @@ def nanoseconds(run, field):
 
 
 def shown_time(ns):
-    if ns >= 1e6:
+    if abs(ns) >= 1e6:
         return f"{ns / 1e6:.2f} ms"
-    if ns >= 1e3:
+    if abs(ns) >= 1e3:
         return f"{ns / 1e3:.1f} µs"
     return f"{ns:.0f} ns"
 
@@ -114,7 +114,7 @@ def growth_table(runs):
     for name, run in runs.items():
         area, variant, size = split_name(name)
         series[(area, variant)].append((size, nanoseconds(run, "real_time")))
-    rows = ["| benchmark | time at each size | ns per binding at each size | added ns per added binding |",
+    rows = ["| benchmark | time at each size | time per binding at each size | added time per added binding |",
             "|---|---|---|---|"]
     for (area, variant) in sorted(series, key=lambda key: (list(TARGETS).index(key[0]), key[1])):
         points = sorted(series[(area, variant)])
@@ -122,9 +122,9 @@ def growth_table(runs):
         if area in PER_CALL:
             rows.append(f"| {area}/{variant} | {times} | one lookup per call | — |")
             continue
-        per_binding = ", ".join(f"{size}: {ns / size:.1f}" for size, ns in points if size > 0)
+        per_binding = ", ".join(f"{size}: {shown_time(ns / size)}" for size, ns in points if size > 0)
         steps = ", ".join(
-            f"{low}→{high}: {(high_ns - low_ns) / (high - low):.1f}"
+            f"{low}→{high}: {shown_time((high_ns - low_ns) / (high - low))}"
             for (low, low_ns), (high, high_ns) in zip(points, points[1:]))
         rows.append(f"| {area}/{variant} | {times} | {per_binding} | {steps} |")
     return rows

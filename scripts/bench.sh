@@ -18,6 +18,12 @@ rm -rf "$results"
 mkdir -p "$results"
 
 echo "bench: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+# glibc hands large blocks back to the kernel as soon as they are freed, so each
+# save's output buffer and each loaded table would be faulted in afresh, page by
+# page; on a virtual machine that costs more than the work being measured. Freed
+# memory stays in the process instead, for product and baseline alike.
+export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967295
+echo "bench: GLIBC_TUNABLES=$GLIBC_TUNABLES"
 echo "bench: running the benchmarks (a few minutes)"
 # Medians of repetitions run in random order, so product and baseline share the
 # machine's good and bad moments alike.
