@@ -1,0 +1,65 @@
+// The product as the soak drives it: the test build of Gorvane loaded by the
+// sandbox host, its settings page drawn into the UI driver's frames, and the
+// player's input on that page (clicks, typing, the mouse wheel over the list).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "Gorvane.h"
+#include "Host.h"
+#include "TempFolder.h"
+#include "UiDriver.h"
+
+// How typing treats the text already in a field.
+enum class FieldEdit { Append, Replace, Clear };
+
+class SoakSession {
+public:
+    SoakSession();
+
+    // Unloads and loads the plug-in; true when the library really left the process in between.
+    bool reload();
+
+    // The plug-in object, to read the fields that only the panel shows.
+    Gorvane& plugin() { return *static_cast<Gorvane*>(window); }
+    std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
+
+    // Clicks an item of the page once the page is at rest; an item of the list is
+    // first brought into view by turning the mouse wheel over the list.
+    void click(const char* label, const IdScope& scope = {});
+    // Clicks into a text field (in the list or not), edits its text and leaves it
+    // with Enter, so that no field is still being edited when the step ends.
+    void editField(const char* field, const IdScope& scope, FieldEdit edit, const std::string& typed);
+    // Steps the preset number with its "-" or "+" button, by 100 with Ctrl held.
+    void stepPresetNumber(const char* button, bool fast);
+    // Types a number into the preset number field and leaves it with Enter.
+    void typePresetNumber(const std::string& typed);
+
+    TempFolder folder;
+    sandbox::Host host{folder.path()};
+    int librariesUnloaded = 0; // reloads in which the library really left the process
+    BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
+    UiDriver driver{[this] {
+        if (window != nullptr) {
+            window->drawSettings();
+        }
+    }};
+
+private:
+    void load();
+    // The item once it has stopped moving. When the list's content changes height,
+    // Dear ImGui moves its scroll position a frame later; a player sees the page
+    // at rest before clicking into it.
+    const UiItem& settledItem(const char* label, const IdScope& scope);
+    void scrollIntoView(const char* label, const IdScope& scope);
+};
+
+// Identity scopes of the panel's items.
+inline IdScope inBinding(std::int32_t slot) {
+    return IdScope().push(slot);
+}
+inline IdScope inNumberField() {
+    return IdScope().push("##newslot");
+}
