@@ -36,8 +36,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kCodeCommand = "cl_itemmod_code ";
 constexpr std::string_view kEnableCommand = "cl_itemmod_enabled 1";
-// Bindings to apply from the start, one of them holding a ';' that must never be sent.
-constexpr std::string_view kSeedFile = "1 abc\r\n3 x y\r\n-1 q\r\n10 b;c\r\n";
+// Bindings to apply from the start; slots 4, 5 and 10 hold codes that must never be sent.
+constexpr std::string_view kSeedFile = "1 abc\r\n3 x y\r\n-1 q\r\n4 tab\there\r\n5 del\x7f\r\n10 b;c\r\n";
 constexpr std::size_t kMaxLines = 64;
 
 bool isSendable(std::string_view code) {

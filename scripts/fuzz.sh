@@ -28,7 +28,7 @@ for target in "${targets[@]}"; do
 
   echo "== fuzz_$target for ${seconds} s"
   if build/fuzz/bin/fuzz_"$target" "${options[@]}" "$corpus" >"$log" 2>&1; then
-    grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units' "$log" || true
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || true
   else
     echo "fuzz_$target: finding; input in $findings, log $log"
     tail -n 40 "$log"

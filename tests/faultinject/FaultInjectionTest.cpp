@@ -114,8 +114,6 @@ class FaultInjection : public testing::TestWithParam<const char*> {};
 
 TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
     const std::string mode = GetParam();
-    TempFolder folder;
-    const fs::path file = folder.path() / kBindingFileName;
     const std::string oldBytes = formatBindings(oldFaultTable());
     const std::string newBytes = formatBindings(newFaultTable());
     ASSERT_GT(newBytes.size(), 3u * kWriteLimit);
@@ -124,6 +122,8 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
     int cleanRunAt = 0;
     for (int failAt = 1; failAt <= kMostCalls; ++failAt) {
         SCOPED_TRACE(mode + " fault at call " + std::to_string(failAt));
+        TempFolder folder;
+        const fs::path file = folder.path() / kBindingFileName;
         writeFileBytes(file, oldBytes);
         const SaveRun run = runSave(file, failAt, mode);
         ASSERT_TRUE(run.reported) << run.output;
