@@ -14,22 +14,14 @@
 #include "BenchFixtures.h"
 #include "BindingFile.h"
 #include "BindingFileIO.h"
+#include "PairedRun.h"
 
 namespace {
 
-// Loaded tables are freed in batches of about this many bindings, outside the timing.
-constexpr std::size_t kBindingsPerBatch = 200000;
-
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::size_t tableSize(const benchmark::State& state) {
-    return static_cast<std::size_t>(state.range(0));
-}
-
 constexpr std::size_t kFileSizes[] = {10, 1000, 100000};
+
+// Loaded tables are freed in batches of about this many bindings, untimed.
+constexpr std::size_t kBindingsPerBatch = 200000;
 
 // The tables are made before any benchmark runs, while the heap is fresh, so that
 // the nodes of a table made in slot order do lie in slot order.
@@ -51,73 +43,34 @@ struct PreparedTables {
 
 const PreparedTables prepared;
 
-void finishSave(benchmark::State& state, const std::filesystem::path& file, const std::string& expected) {
-    if (fileBytes(file) != expected) {
-        state.SkipWithError("the saved file does not hold the table's bytes");
-    }
-    reportBindings(state, tableSize(state));
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(expected.size()));
+std::size_t tableSize(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
 }
 
-void saveGorvane(benchmark::State& state, NodeOrder order) {
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void save(benchmark::State& state, NodeOrder order) {
     const BindingTable& table = prepared.table(tableSize(state), order);
-    const ScratchFolder folder;
-    const std::filesystem::path file = folder.path() / kBindingFileName;
-    for (auto _ : state) {
-        if (!saveBindingFile(file, table)) {
-            state.SkipWithError("saveBindingFile failed");
-            return;
-        }
-    }
-    finishSave(state, file, formatBindings(table));
-}
-
-void saveBaseline(benchmark::State& state) {
-    const std::string bytes = formatBindings(prepared.table(tableSize(state), NodeOrder::BySlot));
-    const ScratchFolder folder;
-    const std::filesystem::path file = folder.path() / kBindingFileName;
-    for (auto _ : state) {
-        if (!writeFileDurably(file, bytes)) {
-            state.SkipWithError("the durable write failed");
-            return;
-        }
-    }
-    finishSave(state, file, bytes);
-}
-
-void loadGorvane(benchmark::State& state) {
-    const BindingTable& table = prepared.table(tableSize(state), NodeOrder::BySlot);
-    const ScratchFolder folder;
-    const std::filesystem::path file = folder.path() / kBindingFileName;
-    if (!saveBindingFile(file, table)) {
-        state.SkipWithError("cannot write the file to load");
-        return;
-    }
-    // Freeing a loaded table is not part of loading, and pausing the timer on
-    // every iteration would cost more than loading ten bindings.
-    const std::size_t batch = std::max<std::size_t>(1, kBindingsPerBatch / std::max<std::size_t>(1, table.size()));
-    std::vector<BindingTable> loaded;
-    loaded.reserve(batch);
-    for (auto _ : state) {
-        loaded.emplace_back();
-        if (!loadBindingFile(file, loaded.back())) {
-            state.SkipWithError("loadBindingFile failed");
-            return;
-        }
-        if (loaded.size() == batch) {
-            state.PauseTiming();
-            loaded.clear();
-            state.ResumeTiming();
-        }
-    }
-    BindingTable check;
-    if (!loadBindingFile(file, check) || check != table) {
-        state.SkipWithError("the loaded table differs from the saved one");
+    const std::string bytes = formatBindings(table);
+    // Each side has a folder of its own, so neither renames over the other's file.
+    const ScratchFolder productFolder;
+    const ScratchFolder baselineFolder;
+    const std::filesystem::path productFile = productFolder.path() / kBindingFileName;
+    const std::filesystem::path baselineFile = baselineFolder.path() / kBindingFileName;
+    bool saved = true;
+    runPaired(
+        state, 1, [&] { saved = saveBindingFile(productFile, table) && saved; },
+        [&] { saved = writeFileDurably(baselineFile, bytes) && saved; }, nothingBetween);
+    if (!saved || fileBytes(productFile) != bytes || fileBytes(baselineFile) != bytes) {
+        state.SkipWithError("a save failed or left other bytes than the table's");
     }
     reportBindings(state, table.size());
 }
 
-void loadBaseline(benchmark::State& state) {
+void load(benchmark::State& state) {
     const BindingTable& table = prepared.table(tableSize(state), NodeOrder::BySlot);
     const ScratchFolder folder;
     const std::filesystem::path file = folder.path() / kBindingFileName;
@@ -125,13 +78,30 @@ void loadBaseline(benchmark::State& state) {
         state.SkipWithError("cannot write the file to load");
         return;
     }
-    std::optional<LineCount> count;
-    for (auto _ : state) {
-        count = readAndSplitLines(file);
-        benchmark::DoNotOptimize(count);
-    }
-    if (!count || count->lines != table.size()) {
-        state.SkipWithError("the file did not split into one line per binding");
+    // Freeing a loaded table is not part of loading: they pile up and go in batches.
+    const std::size_t batch = std::max<std::size_t>(1, kBindingsPerBatch / std::max<std::size_t>(1, table.size()));
+    std::vector<BindingTable> loaded;
+    loaded.reserve(batch);
+    bool read = true;
+    std::optional<LineCount> lines;
+    runPaired(
+        state, 1,
+        [&] {
+            loaded.emplace_back();
+            read = loadBindingFile(file, loaded.back()) && read;
+        },
+        [&] {
+            lines = readAndSplitLines(file);
+            benchmark::DoNotOptimize(lines);
+        },
+        [&] {
+            if (loaded.size() == batch) {
+                loaded.clear();
+            }
+        });
+    BindingTable check;
+    if (!read || !loadBindingFile(file, check) || check != table || !lines || lines->lines != table.size()) {
+        state.SkipWithError("a load failed or read other bindings than were saved");
     }
     reportBindings(state, table.size());
 }
@@ -140,14 +110,11 @@ void fileSizes(benchmark::internal::Benchmark* benchmark) {
     for (const std::size_t size : kFileSizes) {
         benchmark->Arg(static_cast<std::int64_t>(size));
     }
-    // Saving waits for the disk: iterations are counted in real time.
-    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(saveGorvane, bySlot, NodeOrder::BySlot)->Name("save/gorvane")->Apply(fileSizes);
-BENCHMARK_CAPTURE(saveGorvane, scattered, NodeOrder::Scattered)->Name("save/gorvane_scattered")->Apply(fileSizes);
-BENCHMARK(saveBaseline)->Name("save/baseline")->Apply(fileSizes);
-BENCHMARK(loadGorvane)->Name("load/gorvane")->Apply(fileSizes);
-BENCHMARK(loadBaseline)->Name("load/baseline")->Apply(fileSizes);
+BENCHMARK_CAPTURE(save, bySlot, NodeOrder::BySlot)->Name("save/gorvane")->Apply(fileSizes);
+BENCHMARK_CAPTURE(save, scattered, NodeOrder::Scattered)->Name("save/gorvane_scattered")->Apply(fileSizes);
+BENCHMARK(load)->Name("load/gorvane")->Apply(fileSizes);

@@ -1,69 +1,48 @@
 // One frame of the host's settings window with the plug-in's page in it, against
 // the same window holding as many bare collapsing headers. Heap allocations per
-// frame are counted in steady state: operator new and Dear ImGui's allocator.
+// frame are counted in steady state.
 #include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <initializer_list>
 
 #include "AllocationCounter.h"
 #include "BenchCounters.h"
 #include "HostFrame.h"
+#include "PairedRun.h"
 #include "PanelPages.h"
 
 namespace {
 
-std::size_t tableSize(const benchmark::State& state) {
-    return static_cast<std::size_t>(state.range(0));
-}
-
-template <typename Page>
-void measureFrames(benchmark::State& state, HostFrame& frame, Page& page) {
-    frame.runFrames(page, kWarmUpFrames);
-    const std::size_t newBefore = operatorNewCount();
-    const std::size_t imguiBefore = imguiAllocationCount();
-    for (auto _ : state) {
-        frame.run(page);
-    }
-    reportPerIteration(state, "allocations", operatorNewCount() - newBefore);
-    reportPerIteration(state, "imgui_allocations", imguiAllocationCount() - imguiBefore);
-    reportBindings(state, tableSize(state));
-}
-
-void panelGorvane(benchmark::State& state) {
+void panel(benchmark::State& state, bool firstInEditMode) {
+    const auto bindings = static_cast<std::size_t>(state.range(0));
     countImGuiAllocations();
-    HostFrame frame;
-    SettingsPage page(frame, tableSize(state));
-    measureFrames(state, frame, page);
-}
-
-void panelGorvaneEditing(benchmark::State& state) {
-    countImGuiAllocations();
-    HostFrame frame;
-    SettingsPage page(frame, tableSize(state));
-    if (!page.openFirstInEditMode(frame)) {
+    // Two contexts, as two hosts would have; each frame makes its own current.
+    HostFrame productFrame;
+    SettingsPage productPage(productFrame, bindings);
+    if (firstInEditMode && !productPage.openFirstInEditMode(productFrame)) {
         state.SkipWithError("the first binding did not open in edit mode");
         return;
     }
-    measureFrames(state, frame, page);
-}
-
-void panelBaseline(benchmark::State& state) {
-    countImGuiAllocations();
-    HostFrame frame;
-    BareHeadersPage page(tableSize(state));
-    measureFrames(state, frame, page);
-}
-
-void pageSizes(benchmark::internal::Benchmark* benchmark, std::initializer_list<std::int64_t> sizes) {
-    for (const std::int64_t size : sizes) {
-        benchmark->Arg(size);
-    }
-    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime();
+    HostFrame baselineFrame;
+    BareHeadersPage baselinePage(bindings);
+    productFrame.runFrames(productPage, kWarmUpFrames);
+    baselineFrame.runFrames(baselinePage, kWarmUpFrames);
+    runPaired(
+        state, 1, [&] { productFrame.run(productPage); }, [&] { baselineFrame.run(baselinePage); },
+        nothingBetween);
+    reportBindings(state, bindings);
 }
 
 } // namespace
 
-BENCHMARK(panelGorvane)->Name("panel/gorvane")->Apply([](auto* b) { pageSizes(b, {0, 50, 1000}); });
-BENCHMARK(panelGorvaneEditing)->Name("panel/gorvane_editing")->Apply([](auto* b) { pageSizes(b, {50, 1000}); });
-BENCHMARK(panelBaseline)->Name("panel/baseline")->Apply([](auto* b) { pageSizes(b, {0, 50, 1000}); });
+BENCHMARK_CAPTURE(panel, closed, false)
+    ->Name("panel/gorvane")
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(panel, editing, true)
+    ->Name("panel/gorvane_editing")
+    ->Arg(50)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();

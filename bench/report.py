@@ -1,52 +1,67 @@
 #!/usr/bin/env python3
-"""Tables of the benchmark run: each product figure beside its baseline, the ratio
-against the target, allocations, cost growth with the number of bindings, and the
-instructions per frame that callgrind counted.
+"""Tables of a benchmark run: each operation of the plug-in beside its baseline,
+the ratio against the target, heap allocations, cost growth with the number of
+bindings, and the instructions per frame that callgrind counted.
 
 Usage: report.py BENCHMARKS_JSON [CALLGRIND_PART_FILE...]
 
-Benchmark names are "<area>/<variant>/<bindings>"; the variant "baseline" is the
-one every other variant of the same area and size is divided by. With repetitions
-the medians are used, and the spread (coefficient of variation) is shown.
+Each benchmark "<area>/<variant>/<bindings>" times the product and, in turns
+within the same iterations, its baseline (counter "baseline_seconds"). A ratio is
+taken per repetition, from the product's and the baseline's time in that same
+repetition; the table shows the median ratio and the lowest and highest.
 """
 import json
 import re
+import statistics
 import sys
 from collections import defaultdict
 
 # Highest acceptable ratio of product time to baseline time, per area.
 TARGETS = {"save": 1.3, "load": 2.0, "equip": 1.5, "panel": 1.5}
 WHAT = {
-    "save": "saveBindingFile vs one durable write of the same bytes",
-    "load": "loadBindingFile vs whole read split into lines",
-    "equip": "handleEquipPreset vs lookup + two command lines + two executeCommand",
-    "panel": "frame with drawSettings vs frame with bare collapsing headers",
+    "save": "saveBindingFile against one durable write of the same bytes (temporary, write, fsync, rename, "
+            "folder fsync)",
+    "load": "loadBindingFile against reading the same file whole and splitting it into lines",
+    "equip": "handleEquipPreset against one lookup, the two command lines and the same two executeCommand calls",
+    "panel": "a frame with drawSettings against a frame of as many bare collapsing headers",
 }
 # Areas whose work is one call whatever the table holds: no cost per binding.
 PER_CALL = {"equip"}
 NS_PER_UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def load_runs(path):
+def split_name(name):
+    area, variant, size = name.split("/")[:3]
+    return area, variant, int(size)
+
+
+def order_key(name):
+    area, variant, size = split_name(name)
+    return list(TARGETS).index(area), variant, size
+
+
+def load_repetitions(path):
+    """Per benchmark, one record per repetition: times per call and allocations."""
     with open(path) as stream:
         data = json.load(stream)
-    medians, spreads, singles = {}, {}, {}
+    repetitions = defaultdict(list)
     for run in data["benchmarks"]:
-        name = run["run_name"].removesuffix("/real_time")
         if run.get("error_occurred"):
-            sys.exit(f"benchmark {name} failed: {run.get('error_message')}")
-        if run["run_type"] == "aggregate":
-            if run["aggregate_name"] == "median":
-                medians[name] = run
-            elif run["aggregate_name"] == "cv":
-                spreads[name] = run
-        else:
-            singles.setdefault(name, run)
-    return data["context"], (medians or singles), spreads
-
-
-def nanoseconds(run, field):
-    return run[field] * NS_PER_UNIT[run["time_unit"]]
+            sys.exit(f"benchmark {run['run_name']} failed: {run.get('error_message')}")
+        if run["run_type"] != "iteration":
+            continue
+        calls = run["calls"]
+        product = run["real_time"] * NS_PER_UNIT[run["time_unit"]] / calls
+        baseline = run["baseline_seconds"] * 1e9 / calls
+        # Google Benchmark appends "/manual_time" to names timed by the benchmark.
+        repetitions[run["run_name"].removesuffix("/manual_time")].append({
+            "product": product,
+            "baseline": baseline,
+            "ratio": product / baseline,
+            "allocations": run["allocations"],
+            "baseline_allocations": run["baseline_allocations"],
+        })
+    return data["context"], repetitions
 
 
 def shown_time(ns):
@@ -57,76 +72,49 @@ def shown_time(ns):
     return f"{ns:.0f} ns"
 
 
-def split_name(name):
-    area, variant, size = name.split("/")[:3]  # "/real_time" may follow
-    return area, variant, int(size)
+def median_of(records, field):
+    return statistics.median(record[field] for record in records)
 
 
-def allocations(run):
-    if "allocations" not in run:
-        return ""
-    text = f"{run['allocations']:.2f}"
-    if "imgui_allocations" in run:
-        text += f" + {run['imgui_allocations']:.2f} ImGui"
-    return text
-
-
-def ratio_table(runs, spreads):
-    rows = []
-    baselines = {}
-    for name, run in runs.items():
-        area, variant, size = split_name(name)
-        if variant == "baseline":
-            baselines[(area, size)] = run
-    header = ("| benchmark | bindings | product | baseline | ratio | target | CPU time ratio "
-              "| spread (product / baseline) | allocations per op (product / baseline) |")
-    rows.append(header)
-    rows.append("|" + "---|" * 9)
+def ratio_table(repetitions):
+    rows = ["| benchmark | bindings | product | baseline | ratio (median) | ratio (lowest–highest) | target "
+            "| heap allocations per call (product / baseline) |",
+            "|---|---|---|---|---|---|---|---|"]
     verdicts = []
-    for name in sorted(runs, key=lambda n: (list(TARGETS).index(split_name(n)[0]), split_name(n)[1], split_name(n)[2])):
+    for name in sorted(repetitions, key=order_key):
         area, variant, size = split_name(name)
-        if variant == "baseline":
-            continue
-        run = runs[name]
-        base_name = f"{area}/baseline/{size}"
-        base = baselines.get((area, size))
-        if base is None:
-            sys.exit(f"no baseline {base_name} for {name}")
-        ratio = nanoseconds(run, "real_time") / nanoseconds(base, "real_time")
+        records = repetitions[name]
+        ratio = median_of(records, "ratio")
+        ratios = [record["ratio"] for record in records]
         target = TARGETS[area]
-        met = "meets" if ratio <= target else "MISSES"
-        verdicts.append((name, ratio, target, met))
-        spread = ""
-        if name in spreads and base_name in spreads:
-            spread = f"{spreads[name]['real_time'] * 100:.0f}% / {spreads[base_name]['real_time'] * 100:.0f}%"
-        allocs = ""
-        if allocations(run):
-            allocs = f"{allocations(run)} / {allocations(base)}"
-        cpu_ratio = nanoseconds(run, "cpu_time") / nanoseconds(base, "cpu_time")
-        rows.append(f"| {area}/{variant} | {size} | {shown_time(nanoseconds(run, 'real_time'))} "
-                    f"| {shown_time(nanoseconds(base, 'real_time'))} | {ratio:.2f}x | ≤ {target}x {met} "
-                    f"| {cpu_ratio:.2f}x | {spread} | {allocs} |")
+        met = ratio <= target
+        verdicts.append((name, met))
+        rows.append(f"| {area}/{variant} | {size} | {shown_time(median_of(records, 'product'))} "
+                    f"| {shown_time(median_of(records, 'baseline'))} | {ratio:.2f}x "
+                    f"| {min(ratios):.2f}x–{max(ratios):.2f}x | ≤ {target}x {'meets' if met else 'MISSES'} "
+                    f"| {median_of(records, 'allocations'):.2f} / {median_of(records, 'baseline_allocations'):.2f} |")
     return rows, verdicts
 
 
-def growth_table(runs):
+def growth_table(repetitions):
     series = defaultdict(list)
-    for name, run in runs.items():
+    for name, records in repetitions.items():
         area, variant, size = split_name(name)
-        series[(area, variant)].append((size, nanoseconds(run, "real_time")))
-    rows = ["| benchmark | time at each size | time per binding at each size | added time per added binding |",
-            "|---|---|---|---|"]
-    for (area, variant) in sorted(series, key=lambda key: (list(TARGETS).index(key[0]), key[1])):
+        series[(area, variant)].append((size, median_of(records, "product"), median_of(records, "baseline")))
+    rows = ["| benchmark | side | time at each size | time per binding at each size | added time per added binding |",
+            "|---|---|---|---|---|"]
+    for area, variant in sorted(series, key=lambda key: (list(TARGETS).index(key[0]), key[1])):
         points = sorted(series[(area, variant)])
-        times = ", ".join(f"{size}: {shown_time(ns)}" for size, ns in points)
-        if area in PER_CALL:
-            rows.append(f"| {area}/{variant} | {times} | one lookup per call | — |")
-            continue
-        per_binding = ", ".join(f"{size}: {shown_time(ns / size)}" for size, ns in points if size > 0)
-        steps = ", ".join(
-            f"{low}→{high}: {shown_time((high_ns - low_ns) / (high - low))}"
-            for (low, low_ns), (high, high_ns) in zip(points, points[1:]))
-        rows.append(f"| {area}/{variant} | {times} | {per_binding} | {steps} |")
+        for side, column in (("product", 1), ("baseline", 2)):
+            times = ", ".join(f"{point[0]}: {shown_time(point[column])}" for point in points)
+            if area in PER_CALL:
+                rows.append(f"| {area}/{variant} | {side} | {times} | one lookup per call | — |")
+                continue
+            per_binding = ", ".join(f"{point[0]}: {shown_time(point[column] / point[0])}"
+                                    for point in points if point[0] > 0)
+            steps = ", ".join(f"{low[0]}→{high[0]}: {shown_time((high[column] - low[column]) / (high[0] - low[0]))}"
+                              for low, high in zip(points, points[1:]))
+            rows.append(f"| {area}/{variant} | {side} | {times} | {per_binding} | {steps} |")
     return rows
 
 
@@ -150,35 +138,36 @@ def instruction_table(paths):
         area, variant, size = split_name(name)
         if variant == "baseline":
             continue
-        base = counts.get(f"{area}/baseline/{size}")
-        ratio = f"{counts[name] / base:.2f}x" if base else ""
-        rows.append(f"| {area}/{variant} | {size} | {counts[name]:,.0f} | {base:,.0f} | {ratio} |")
+        base = counts[f"{area}/baseline/{size}"]
+        rows.append(f"| {area}/{variant} | {size} | {counts[name]:,.0f} | {base:,.0f} | {counts[name] / base:.2f}x |")
     return rows
 
 
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    context, runs, spreads = load_runs(sys.argv[1])
+    context, repetitions = load_repetitions(sys.argv[1])
+    count = max(len(records) for records in repetitions.values())
     print(f"Run of {context['date']} on {context['num_cpus']} CPUs at {context['mhz_per_cpu']} MHz, "
-          f"load average {', '.join(f'{load:.2f}' for load in context.get('load_avg', []))}")
+          f"load average {', '.join(f'{load:.2f}' for load in context.get('load_avg', []))}, "
+          f"{count} repetitions")
     print()
     for area, what in WHAT.items():
         print(f"- {area}: {what}")
     print()
-    rows, verdicts = ratio_table(runs, spreads)
+    rows, verdicts = ratio_table(repetitions)
     print("\n".join(rows))
     print()
-    print("Cost growth with the number of bindings (real time):")
+    print("Cost growth with the number of bindings (medians of real time per call):")
     print()
-    print("\n".join(growth_table(runs)))
+    print("\n".join(growth_table(repetitions)))
     instructions = instruction_table(sys.argv[2:])
     if instructions:
         print()
         print("Instructions per frame under callgrind (collection on only around the measured frames):")
         print()
         print("\n".join(instructions))
-    missed = [name for name, _, _, met in verdicts if met != "meets"]
+    missed = [name for name, met in verdicts if not met]
     print()
     print(f"{len(verdicts) - len(missed)} of {len(verdicts)} ratios within target"
           + (f"; missed: {', '.join(missed)}" if missed else ""))

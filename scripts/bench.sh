@@ -25,12 +25,11 @@ echo "bench: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2
 export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967295
 echo "bench: GLIBC_TUNABLES=$GLIBC_TUNABLES"
 echo "bench: running the benchmarks (a few minutes)"
-# Medians of repetitions run in random order, so product and baseline share the
-# machine's good and bad moments alike.
+# Each benchmark times product and baseline in turns; repetitions in random order
+# give the spread of their ratio.
 "$bin/gorvane_bench" \
   --benchmark_repetitions=7 \
   --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true \
   --benchmark_format=json "$@" > "$results/benchmarks.json"
 
 echo "bench: counting instructions per frame under callgrind"
