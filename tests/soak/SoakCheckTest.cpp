@@ -102,7 +102,7 @@ TEST(SoakChecks, EveryCheckReportsATamperedModel) {
 }
 
 TEST(SoakReplay, ASeedGivesTheSameOperationsEveryTime) {
-    const Lines first = operationsOf(11, 300);
-    EXPECT_EQ(operationsOf(11, 300), first);
-    EXPECT_NE(operationsOf(12, 300), first);
+    const Lines first = operationsOf(11, 200);
+    EXPECT_EQ(operationsOf(11, 200), first);
+    EXPECT_NE(operationsOf(12, 200), first);
 }

@@ -53,6 +53,10 @@ void SoakSession::load() {
 }
 
 bool SoakSession::reload() {
+    // Else "not mapped" below would say nothing.
+    if (!libraryMapped(GORVANE_UITEST_PLUGIN_PATH)) {
+        throw std::runtime_error("the loaded library is not found among the process's mappings");
+    }
     window = nullptr;
     host.unloadPlugin();
     const bool unloaded = !libraryMapped(GORVANE_UITEST_PLUGIN_PATH);
