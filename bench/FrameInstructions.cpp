@@ -29,7 +29,7 @@ void countFrames(const std::string& name, HostFrame& frame, Page& page) {
 
 int main() {
     if (!RUNNING_ON_VALGRIND) {
-        std::fprintf(stderr, "run under: valgrind --tool=callgrind --collect-atstart=no %s\n", "gorvane_frame_instructions");
+        std::fprintf(stderr, "run under: valgrind --tool=callgrind --collect-atstart=no gorvane_frame_instructions\n");
         return 2;
     }
     for (const std::size_t bindings : {0, 50, 1000}) {

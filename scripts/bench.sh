@@ -17,7 +17,8 @@ results=build/bench/results
 rm -rf "$results"
 mkdir -p "$results"
 
-echo "bench: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)
+echo "bench: $(nproc) cores, $cpu, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 # glibc hands large blocks back to the kernel as soon as they are freed, so each
 # save's output buffer and each loaded table would be faulted in afresh, page by
 # page; on a virtual machine that costs more than the work being measured. Freed
