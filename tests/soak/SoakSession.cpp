@@ -41,7 +41,13 @@ bool libraryMapped(const std::filesystem::path& library) {
 } // namespace
 
 SoakSession::SoakSession() {
+    // A library that an earlier session could not unload still holds that
+    // session's preset number; every soak starts from 1.
+    const bool resident = libraryMapped(GORVANE_UITEST_PLUGIN_PATH);
     load();
+    if (resident) {
+        typePresetNumber("1");
+    }
 }
 
 void SoakSession::load() {

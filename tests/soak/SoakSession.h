@@ -17,6 +17,7 @@ enum class FieldEdit { Append, Replace, Clear };
 
 class SoakSession {
 public:
+    // Loads the plug-in with the preset number field at 1, where a fresh library has it.
     SoakSession();
 
     // Unloads and loads the plug-in; true when the library really left the process in between.
