@@ -8,3 +8,12 @@ function(gorvane_warnings target)
   # building machine's.
   target_compile_options(${target} PRIVATE "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
 endfunction()
+
+# Code linked into the plug-in library. A unique global (GCC's binding for the C++
+# library's inline statics) pins a shared object in memory, and the host must be
+# able to unload and reload the plug-in for real.
+function(gorvane_unloadable target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32)
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  endif()
+endfunction()

@@ -2,14 +2,23 @@
 #include "PanelText.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 #include <cstring>
 
+// Built by hand rather than with snprintf: one label per binding per frame, and
+// formatting was a fifth of the page's frame at 50 bindings.
 HeaderLabel headerLabel(std::int32_t slot, bool equipped) {
+    constexpr std::string_view kPrefix = "Preset ";
+    constexpr std::string_view kEquipped = " (Equipped)";
     HeaderLabel label;
-    std::snprintf(label.text, sizeof label.text, equipped ? "Preset %" PRId64 " (Equipped)" : "Preset %" PRId64,
-                  presetNumber(slot));
+    char* const end = label.text + sizeof label.text;
+    char* at = std::copy(kPrefix.begin(), kPrefix.end(), label.text);
+    at = std::to_chars(at, end, presetNumber(slot)).ptr;
+    if (equipped) {
+        at = std::copy(kEquipped.begin(), kEquipped.end(), at);
+    }
+    *at = '\0';
     return label;
 }
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#  include <dlfcn.h>
+#endif
+
 #include "Gorvane.h"
 #include "Host.h"
 #include "PluginLibrary.h"
@@ -196,6 +200,19 @@ TEST_F(GorvaneInHost, NothingOfThePluginRunsAfterUnload) {
     EXPECT_EQ(run("garage_equip_null"), Lines{});
     EXPECT_EQ(host.gameCommands(), Lines{});
 }
+
+#ifndef _WIN32
+// Unloading must really take the library out of the process, so that loading it
+// again starts from a fresh module; a GNU unique symbol would pin it silently.
+TEST_F(GorvaneInHost, UnloadTakesTheLibraryOutOfTheProcess) {
+    ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
+    host.unloadPlugin();
+    void* stillLoaded = dlopen(GORVANE_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(stillLoaded, nullptr);
+    if (stillLoaded)
+        dlclose(stillLoaded);
+}
+#endif
 
 TEST_F(GorvaneInHost, KeepsNoHostHandleBeyondACall) {
     const std::size_t baseline = host.liveWrapperCount();
