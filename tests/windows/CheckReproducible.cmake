@@ -1,8 +1,8 @@
 # Builds Gorvane.dll once more from scratch in another folder and fails unless its
 # bytes equal those of the reference build: no time stamp and no build path may
 # reach the DLL.
-# Usage: cmake -DSOURCE_DIR= -DBUILD_DIR= -DREFERENCE=<Gorvane.dll> -DGENERATOR= -DTOOLCHAIN=
-#              -DBUILD_TYPE= -P CheckReproducible.cmake
+# Usage: cmake -DSOURCE_DIR= -DBUILD_DIR= -DREFERENCE_BUILD_DIR= -DREFERENCE=<Gorvane.dll>
+#              -DGENERATOR= -DTOOLCHAIN= -DBUILD_TYPE= -P CheckReproducible.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run_step what)
@@ -18,6 +18,9 @@ run_step("configuring ${BUILD_DIR}"
   "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -G "${GENERATOR}"
   "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" -DGORVANE_BUILD_TESTS=OFF)
 run_step("building Gorvane in ${BUILD_DIR}" "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target Gorvane)
+# Sources edited since the reference was built would differ for that reason alone.
+run_step("bringing ${REFERENCE} up to date"
+  "${CMAKE_COMMAND}" --build "${REFERENCE_BUILD_DIR}" --target Gorvane)
 
 set(rebuilt "${BUILD_DIR}/bin/Gorvane.dll")
 file(SHA256 "${REFERENCE}" reference_hash)
