@@ -34,15 +34,15 @@ SandboxWindow::~SandboxWindow() {
     }
     if (window)
         glfwDestroyWindow(window);
-    if (glfwReady)
-        glfwTerminate();
+    // GLFW stays initialised until the process ends (a later window initialises it
+    // again at no cost): glfwTerminate closes the X connection, upon which Mesa
+    // unloads its driver without freeing what the driver allocated for drawing.
 }
 
 bool SandboxWindow::open(bool visible, std::string& error) {
     glfwSetErrorCallback(rememberGlfwError);
     lastGlfwError.clear();
-    glfwReady = glfwInit() == GLFW_TRUE;
-    if (!glfwReady) {
+    if (glfwInit() != GLFW_TRUE) {
         error = lastGlfwError;
         return false;
     }

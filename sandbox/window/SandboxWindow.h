@@ -41,7 +41,6 @@ public:
 
 private:
     HostPanes panes;
-    bool glfwReady = false;
     GLFWwindow* window = nullptr;
     ImGuiContext* context = nullptr;
 };

@@ -6,10 +6,9 @@
 #include <fstream>
 #include <vector>
 
-#define GL_GLEXT_PROTOTYPES
-#define GLFW_INCLUDE_GLEXT
-#include <GLFW/glfw3.h>
 #include <stb/stb_image_write.h>
+
+#include "OpenGlCore.h"
 
 namespace sandbox {
 
