@@ -30,23 +30,30 @@ bool isQuit(const std::string& line) {
     return line == "quit" || line == "exit";
 }
 
-void runStream(Host& host, std::istream& in) {
+// Echoed lines read like a console transcript: each line before what it printed.
+void runLine(Host& host, const std::string& line, bool echo) {
+    if (echo)
+        std::cout << "> " << line << std::endl;
+    host.execute(line);
+}
+
+void runStream(Host& host, std::istream& in, bool echo) {
     std::string line;
     while (std::getline(in, line)) {
         dropCarriageReturn(line);
         if (isQuit(line))
             return;
-        host.execute(line);
+        runLine(host, line, echo);
     }
 }
 
-bool runScript(Host& host, const std::string& file) {
+bool runScript(Host& host, const std::string& file, bool echo) {
     const std::filesystem::path path(file);
     std::error_code ignored;
     std::ifstream in(path);
     if (!in || std::filesystem::is_directory(path, ignored))
         return false;
-    runStream(host, in);
+    runStream(host, in, echo);
     return !in.bad();
 }
 
@@ -119,11 +126,11 @@ void runTerminal(Host& host) {
 
 } // namespace
 
-int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions) {
+int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions, bool echo) {
     for (const ScriptedAction& action : actions) {
         if (action.kind == ScriptedAction::ConsoleLine) {
-            host.execute(action.text);
-        } else if (!runScript(host, action.text)) {
+            runLine(host, action.text, echo);
+        } else if (!runScript(host, action.text, echo)) {
             std::cerr << "Cannot read script " << action.text << std::endl;
             return 1;
         }
@@ -133,7 +140,7 @@ int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions) {
 
 void runConsole(Host& host) {
     if (!stdinIsTerminal()) {
-        runStream(host, std::cin);
+        runStream(host, std::cin, false);
         return;
     }
     std::cout << "Gorvane sandbox: type help for the commands, quit or end of input to leave." << std::endl;

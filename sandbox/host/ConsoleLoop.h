@@ -9,8 +9,9 @@
 
 namespace sandbox {
 
-// Runs each action in order; the exit code: non-zero when a script cannot be read.
-int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions);
+// Runs each action in order, with `echo` printing each line after "> " first; the
+// exit code: non-zero when a script cannot be read.
+int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions, bool echo);
 
 // Reads lines until end of input, or until the line "quit" or "exit".
 void runConsole(Host& host);

@@ -12,12 +12,13 @@
 namespace sandbox {
 
 const char* const kProgramUsage =
-    "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]...\n"
+    "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]... [--echo]\n"
     "                       [--window | --screenshot FILE]\n"
     "  --data DIR         the host's data folder (created if missing)\n"
     "  --plugin PATH      the plug-in library to load (default: Gorvane beside this program)\n"
     "  --script FILE      run the file's lines as console lines, then exit\n"
     "  -c LINE            run one console line, then exit (repeatable, in order with --script)\n"
+    "  --echo             print each -c and script line after \"> \" before it runs\n"
     "  --window           open the window (settings, console, garage) after any lines above;\n"
     "                     without a display, the terminal console instead\n"
     "  --screenshot FILE  write a PNG of the window after any lines above, then exit;\n"
@@ -65,6 +66,10 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
         const std::string& option = arguments[at];
         if (option == "-h" || option == "--help") {
             options.showUsage = true;
+            continue;
+        }
+        if (option == "--echo") {
+            options.echo = true;
             continue;
         }
         if (option == "--window") {

@@ -17,6 +17,7 @@ struct ProgramOptions {
     std::filesystem::path dataFolder;
     std::filesystem::path plugin;
     std::vector<ScriptedAction> actions;  // none: an interactive console
+    bool echo = false;                    // print each -c and script line before it runs
     bool window = false;                  // the window instead of the terminal console
     std::filesystem::path screenshot;     // empty: none taken
     bool showUsage = false;

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         return 1;
     const bool shownAfterLines = options.window || !options.screenshot.empty();
     if (!options.actions.empty()) {
-        const int exitCode = sandbox::runScriptedActions(host, options.actions);
+        const int exitCode = sandbox::runScriptedActions(host, options.actions, options.echo);
         if (exitCode != 0 || !shownAfterLines)
             return exitCode;
     }

@@ -95,6 +95,18 @@ TEST(Program, RunsLinesAndScriptsInOrderThenExits) {
                                kRecorderUnloaded}));
 }
 
+TEST(Program, EchoPrintsEachScriptedLineBeforeItsOutput) {
+    TempFolder folder;
+    const std::filesystem::path script = folder.path() / "script.txt";
+    writeFileBytes(script, "rec b1; rec b2\n");
+    const ProgramRun run = runProgram(folder, {"--data", (folder.path() / "data").string(), "--plugin", kRecorder,
+                                               "--echo", "-c", "rec a", "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, concat({kRecorderLoaded,
+                               {"> rec a", "[rec] [a]", "> rec b1; rec b2", "[rec] [b1]", "[rec] [b2]"},
+                               kRecorderUnloaded}));
+}
+
 TEST(Program, ReadsStandardInputWhenItIsNotATerminal) {
     TempFolder folder;
     const ProgramRun run = runProgram(folder, {"--data", folder.path().string(), "--plugin", kRecorder},
@@ -136,7 +148,7 @@ TEST(Program, HelpPrintsUsage) {
     const ProgramRun run = runProgram(folder, {"--help"});
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_FALSE(run.out.empty());
-    EXPECT_EQ(run.out[0], "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]...");
+    EXPECT_EQ(run.out[0], "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]... [--echo]");
 }
 
 // Sets or removes an environment variable for the life of the object.
