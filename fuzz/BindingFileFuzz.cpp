@@ -1,7 +1,7 @@
 // Fuzz target: the binding file's parser and formatter.
 // - Any bytes parse without a fault, and what they load to comes back unchanged
 //   from its own file, whose bytes are in turn stable.
-// - A table made straight from the input is written in the specified line form and
+// - A table made straight from the input is written in the file's line form and
 //   reloads as that form allows: a code's leading blanks are lost, and a code left
 //   empty is dropped.
 #include <cstddef>
@@ -12,13 +12,9 @@
 
 #include "BindingFile.h"
 #include "FuzzCheck.h"
+#include "StoredTable.h"
 
 namespace {
-
-// What the loader skips between the slot and the code. LF never gets there: it ends the line.
-bool isSkippedBeforeCode(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
-}
 
 void checkParsedTableRoundTrips(std::string_view bytes) {
     BindingTable parsed;
@@ -51,22 +47,14 @@ BindingTable tableFromRecords(std::string_view bytes) {
 void checkBuiltTableSurvivesItsFile(std::string_view bytes) {
     const BindingTable table = tableFromRecords(bytes);
     std::string expectedFile;
-    BindingTable expectedReload;
     for (const auto& [slot, code] : table) {
         expectedFile += std::to_string(slot) + " " + code + "\r\n";
-        std::size_t codeStart = 0;
-        while (codeStart < code.size() && isSkippedBeforeCode(code[codeStart])) {
-            ++codeStart;
-        }
-        if (codeStart < code.size()) {
-            expectedReload[slot] = code.substr(codeStart);
-        }
     }
     const std::string formatted = formatBindings(table);
     fuzzCheck(formatted == expectedFile, "format writes 'slot SP code CR LF' per binding in slot order");
     BindingTable reloaded;
     parseBindings(formatted, reloaded);
-    fuzzCheck(reloaded == expectedReload, "a formatted table reloads minus leading blanks and empty codes");
+    fuzzCheck(reloaded == asStored(table), "a formatted table reloads minus leading blanks and empty codes");
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "FuzzCheck.h"
 #include "Gorvane.h"
 #include "Host.h"
+#include "StoredTable.h"
 
 namespace {
 
@@ -57,19 +58,6 @@ bool isBoundCode(const BindingTable& table, std::string_view code) {
         }
     }
     return false;
-}
-
-// The table as its file gives it back: the loader skips blanks before a code and
-// drops a line with no code left.
-BindingTable asStored(const BindingTable& table) {
-    BindingTable stored;
-    for (const auto& [slot, code] : table) {
-        const std::size_t codeStart = code.find_first_not_of(" \t\v\f\r");
-        if (codeStart != std::string::npos) {
-            stored[slot] = code.substr(codeStart);
-        }
-    }
-    return stored;
 }
 
 // Parsed the console's own way, so quotes cannot hide a command name.
