@@ -1,4 +1,4 @@
-// Binding tables and scratch folders for the benchmarks.
+// Binding tables for the benchmarks.
 #include "BenchFixtures.h"
 
 #include <algorithm>
@@ -30,17 +30,4 @@ BindingTable makeBindingTable(std::size_t count, NodeOrder order) {
         table.emplace_hint(table.end(), slot, std::move(code));
     }
     return table;
-}
-
-ScratchFolder::ScratchFolder() {
-    std::random_device entropy;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-        root = base / ("gorvane-bench-" + std::to_string(entropy()));
-    } while (!std::filesystem::create_directory(root));
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }

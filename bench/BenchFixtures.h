@@ -1,9 +1,7 @@
-// What the benchmarks work on: binding tables of a chosen size, and a scratch
-// folder on the real file system.
+// What the benchmarks work on: binding tables of a chosen size.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 
 #include "BindingTable.h"
 
@@ -15,17 +13,3 @@ enum class NodeOrder { BySlot, Scattered };
 // to 88 bytes (56 on average) drawn from the code alphabet. The same bindings
 // every run. Scattered tables are made by inserting the slots in shuffled order.
 BindingTable makeBindingTable(std::size_t count, NodeOrder order = NodeOrder::BySlot);
-
-// A fresh folder under the system's temporary folder, removed with its content.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return root; }
-
-private:
-    std::filesystem::path root;
-};

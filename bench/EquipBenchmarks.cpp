@@ -11,6 +11,7 @@
 #include "Engine.h"
 #include "Gorvane.h"
 #include "PairedRun.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct EquipSetup {
         equippedSlot = static_cast<std::int32_t>(bindings / 2);
     }
 
-    ScratchFolder folder;
+    TempFolder folder;
     sandbox::Engine engine;
     Gorvane plugin;
     std::int32_t equippedSlot = 0;

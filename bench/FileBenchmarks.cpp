@@ -15,6 +15,7 @@
 #include "BindingFile.h"
 #include "BindingFileIO.h"
 #include "PairedRun.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ void save(benchmark::State& state, NodeOrder order) {
     const BindingTable& table = prepared.table(tableSize(state), order);
     const std::string bytes = formatBindings(table);
     // Each side has a folder of its own, so neither renames over the other's file.
-    const ScratchFolder productFolder;
-    const ScratchFolder baselineFolder;
+    const TempFolder productFolder;
+    const TempFolder baselineFolder;
     const std::filesystem::path productFile = productFolder.path() / kBindingFileName;
     const std::filesystem::path baselineFile = baselineFolder.path() / kBindingFileName;
     bool saved = true;
@@ -72,7 +73,7 @@ void save(benchmark::State& state, NodeOrder order) {
 
 void load(benchmark::State& state) {
     const BindingTable& table = prepared.table(tableSize(state), NodeOrder::BySlot);
-    const ScratchFolder folder;
+    const TempFolder folder;
     const std::filesystem::path file = folder.path() / kBindingFileName;
     if (!saveBindingFile(file, table)) {
         state.SkipWithError("cannot write the file to load");

@@ -9,9 +9,11 @@
 TempFolder::TempFolder() {
     static std::atomic<unsigned> counter{0};
     std::random_device seed;
-    const std::string name = "gorvane-test-" + std::to_string(seed()) + "-" + std::to_string(counter++);
-    root = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(root);
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    // A name already taken (by another process's folder) is never shared: try again.
+    do {
+        root = base / ("gorvane-" + std::to_string(seed()) + "-" + std::to_string(counter++));
+    } while (!std::filesystem::create_directory(root));
 }
 
 TempFolder::~TempFolder() {
