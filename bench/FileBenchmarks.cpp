@@ -89,7 +89,7 @@ void load(benchmark::State& state) {
         state, 1,
         [&] {
             loaded.emplace_back();
-            read = loadBindingFile(file, loaded.back()) && read;
+            read = loadBindingFile(file, loaded.back()) == LoadResult::Loaded && read;
         },
         [&] {
             lines = readAndSplitLines(file);
@@ -101,7 +101,7 @@ void load(benchmark::State& state) {
             }
         });
     BindingTable check;
-    if (!read || !loadBindingFile(file, check) || check != table || !lines || lines->lines != table.size()) {
+    if (!read || loadBindingFile(file, check) != LoadResult::Loaded || check != table || !lines || lines->lines != table.size()) {
         state.SkipWithError("a load failed or read other bindings than were saved");
     }
     reportBindings(state, table.size());

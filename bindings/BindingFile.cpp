@@ -22,6 +22,12 @@ std::optional<BindingLine> parseBindingLine(std::string_view line) {
 }
 
 void parseBindings(std::string_view bytes, BindingTable& table) {
+    // Windows editors often start a UTF-8 file with a byte-order mark; it belongs to
+    // no line, and read as part of the first it would cost that line its binding.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     while (!bytes.empty()) {
         const std::size_t lineEnd = bytes.find('\n');
         std::string_view line = bytes.substr(0, lineEnd);

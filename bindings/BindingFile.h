@@ -22,6 +22,7 @@ std::optional<BindingLine> parseBindingLine(std::string_view line);
 
 // Adds every binding of the file's bytes to `table`; a later line for a slot
 // replaces an earlier one, and entries already in the table stay unless replaced.
+// A UTF-8 byte-order mark at the very start is skipped.
 void parseBindings(std::string_view bytes, BindingTable& table);
 
 // The whole file for `table`: each binding as decimal slot, one space, the code's

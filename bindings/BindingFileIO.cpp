@@ -1,56 +1,86 @@
 // Loading and saving the binding file. Reading is binary on every platform: the
 // bytes are the same everywhere, and Windows text mode would stop at a 0x1A byte
-// inside a code.
+// inside a code. The system's own open and read are used, because only their error
+// tells a missing file from one that exists but cannot be read.
 #include "BindingFileIO.h"
 
-#include <fstream>
+#include <cerrno>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "BindingFile.h"
 #include "ReplaceFile.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
+#ifdef _WIN32
+int openForReading(const std::filesystem::path& path) {
+    return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+}
+long readSome(int fd, char* buffer, unsigned size) {
+    return ::_read(fd, buffer, size);
+}
+void closeFile(int fd) {
+    ::_close(fd);
+}
+#else
+int openForReading(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+long readSome(int fd, char* buffer, unsigned size) {
+    return static_cast<long>(::read(fd, buffer, size));
+}
+void closeFile(int fd) {
+    ::close(fd);
+}
+#endif
+
+// The file's bytes, or nothing when it cannot be read whole; errno then says why.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = openForReading(path);
+    if (fd < 0) {
         return std::nullopt;
     }
-    // The size is only a hint: one read of it plus one byte to meet the end, then
-    // further chunks if the file grew meanwhile. A folder has none and fails below.
-    constexpr std::size_t kChunk = 64 * 1024;
-    std::error_code sizeError;
-    const std::uintmax_t expectedSize = std::filesystem::file_size(path, sizeError);
-    std::size_t request = sizeError ? kChunk : static_cast<std::size_t>(expectedSize) + 1;
     std::string bytes;
-    std::size_t filled = 0;
+    char buffer[16 * 1024];
     for (;;) {
-        bytes.resize(filled + request);
-        in.read(bytes.data() + filled, static_cast<std::streamsize>(request));
-        filled += static_cast<std::size_t>(in.gcount());
-        if (!in) {
+        const long got = readSome(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            // A folder opens on Linux and fails here, as does an I/O error.
+            const int error = errno;
+            closeFile(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        if (got == 0) {
             break;
         }
-        request = kChunk;
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    bytes.resize(filled);
+    closeFile(fd);
     return bytes;
 }
 
 } // namespace
 
-bool loadBindingFile(const std::filesystem::path& path, BindingTable& table) {
+LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table) {
     const std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
-        return false;
+        return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
     }
     parseBindings(*bytes, table);
-    return true;
+    return LoadResult::Loaded;
 }
 
 bool saveBindingFile(const std::filesystem::path& path, const BindingTable& table) {

@@ -167,7 +167,7 @@ private:
 
     void checkFileFollows(const BindingTable& table) {
         BindingTable loaded;
-        fuzzCheck(loadBindingFile(bindingFile(), loaded), "the binding file reads");
+        fuzzCheck(loadBindingFile(bindingFile(), loaded) == LoadResult::Loaded, "the binding file reads");
         fuzzCheck(loaded == asStored(table), "the binding file loads to the table in memory");
         std::size_t entries = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder.path)) {

@@ -152,7 +152,7 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
         }
         written = true;
         BindingTable loaded;
-        ASSERT_TRUE(loadBindingFile(file, loaded));
+        ASSERT_EQ(loadBindingFile(file, loaded), LoadResult::Loaded);
         const auto match = std::find(tables.begin(), tables.end(), loaded);
         if (match == tables.end()) {
             ++torn;
@@ -223,7 +223,7 @@ TEST_F(BindingFileFaults, UnreadableBindingFileLeavesTheTableAlone) {
     BindingTable table = before;
     fs::remove(file);
     fs::create_directory(file);
-    EXPECT_FALSE(loadBindingFile(file, table));
+    EXPECT_EQ(loadBindingFile(file, table), LoadResult::Unreadable);
     EXPECT_EQ(table, before);
 
     fs::remove(file);
@@ -231,7 +231,7 @@ TEST_F(BindingFileFaults, UnreadableBindingFileLeavesTheTableAlone) {
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
     const bool tableUnchanged = runInChild(true, [&] {
         BindingTable childTable = before;
-        return !loadBindingFile(file, childTable) && childTable == before;
+        return loadBindingFile(file, childTable) == LoadResult::Unreadable && childTable == before;
     });
     EXPECT_TRUE(tableUnchanged);
 }

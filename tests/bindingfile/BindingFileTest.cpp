@@ -66,7 +66,7 @@ protected:
 
     BindingTable loadFresh() {
         BindingTable table;
-        EXPECT_TRUE(loadBindingFile(file, table));
+        EXPECT_EQ(loadBindingFile(file, table), LoadResult::Loaded);
         return table;
     }
 };
@@ -85,7 +85,7 @@ TEST_F(BindingFileOnDisk, UnorderedFileLoadsAndIsWrittenBackInSlotOrder) {
     EXPECT_EQ(readFileBytes(file), "-1 x y\r\n2 abc\r\n");
 }
 
-TEST_F(BindingFileOnDisk, LineEndsAndRepeatedSlots) {
+TEST_F(BindingFileOnDisk, LineEndsRepeatedSlotsAndByteOrderMark) {
     struct FileCase {
         std::string bytes;
         BindingTable expected;
@@ -97,6 +97,12 @@ TEST_F(BindingFileOnDisk, LineEndsAndRepeatedSlots) {
         {"1 a\r\n2 c\r\n1 b\r\n", {{1, "b"}, {2, "c"}}},
         {"1 a\r\r\n", {{1, "a\r"}}},
         {"", {}},
+        // A byte-order mark is skipped at the very start of the file only, and once.
+        {"\xEF\xBB\xBF" "1 a\r\n2 b\r\n", {{1, "a"}, {2, "b"}}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "1 a\r\n2 b\r\n", {{2, "b"}}},
+        {"1 a\r\n\xEF\xBB\xBF" "2 b\r\n", {{1, "a"}}},
+        {"\xEF\xBB" "1 a\r\n", {}},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -108,13 +114,14 @@ TEST_F(BindingFileOnDisk, LineEndsAndRepeatedSlots) {
 TEST_F(BindingFileOnDisk, LoadAddsToTheTableWithoutEmptyingIt) {
     writeFileBytes(file, "1 new\r\n");
     BindingTable table = {{1, "old"}, {5, "kept"}};
-    ASSERT_TRUE(loadBindingFile(file, table));
+    ASSERT_EQ(loadBindingFile(file, table), LoadResult::Loaded);
     EXPECT_EQ(table, (BindingTable{{1, "new"}, {5, "kept"}}));
 }
 
 TEST_F(BindingFileOnDisk, MissingFileLeavesTheTableAlone) {
     BindingTable table = {{3, "kept"}};
-    EXPECT_FALSE(loadBindingFile(file, table));
+    EXPECT_EQ(loadBindingFile(file, table), LoadResult::Missing);
+    EXPECT_EQ(loadBindingFile(folder.path() / "no folder" / kBindingFileName, table), LoadResult::Missing);
     EXPECT_EQ(table, (BindingTable{{3, "kept"}}));
     EXPECT_FALSE(std::filesystem::exists(file));
 }
