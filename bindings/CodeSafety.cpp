@@ -1,5 +1,7 @@
 #include "CodeSafety.h"
 
+#include "SlotText.h"
+
 const char* unsendableCodeReason(std::string_view code) {
     for (const char c : code) {
         if (c == ';') {
@@ -16,7 +18,19 @@ const char* unsendableCodeReason(std::string_view code) {
     return nullptr;
 }
 
+bool isBlankCode(std::string_view code) {
+    for (const char c : code) {
+        if (!isBlank(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const char* unstorableCodeReason(std::string_view code) {
+    if (code.empty()) {
+        return "it is empty";
+    }
     for (const char c : code) {
         if (c == '\r' || c == '\n') {
             return "it contains a line break";
@@ -24,6 +38,9 @@ const char* unstorableCodeReason(std::string_view code) {
         if (c == '\0') {
             return "it contains a NUL byte";
         }
+    }
+    if (isBlankCode(code)) {
+        return "it holds only white space";
     }
     return nullptr;
 }

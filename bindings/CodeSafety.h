@@ -10,6 +10,11 @@
 // line splits), or null when it is safe to send unchanged.
 const char* unsendableCodeReason(std::string_view code);
 
-// Why this code cannot be stored as one line of the binding file (a CR, LF or NUL
-// would forge or cut lines), or null when it can.
+// True for a code that is empty or only white space: the loader finds no code on
+// its line, so stored it would vanish at the next load.
+bool isBlankCode(std::string_view code);
+
+// Why this code cannot be stored as one line of the binding file (empty or only
+// white space, it would not load back; a CR, LF or NUL would forge or cut lines),
+// or null when it can.
 const char* unstorableCodeReason(std::string_view code);

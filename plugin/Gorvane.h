@@ -15,6 +15,12 @@ class ActorWrapper;
 
 constexpr std::size_t kCodeBufferSize = 512;
 
+// While a binding file that exists could not be read, the table holds none of its
+// bindings, and a save would write that loss over them.
+inline constexpr const char* kBindingsNotLoaded = "Bindings not loaded: preset_bindings.cfg could not be read";
+inline constexpr const char* kBindingsNotSaved =
+    "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
+
 class Gorvane : public BakkesMod::Plugin::BakkesModPlugin, public BakkesMod::Plugin::PluginSettingsWindow {
 public:
     Gorvane();
@@ -47,4 +53,7 @@ public:
     char newCodeBuffer[kCodeBufferSize] = {};
     char editCodeBuffer[kCodeBufferSize] = {};
     bool enabled = true;
+    // Set by a load that found the file but could not read it; every save is then
+    // refused until the next load.
+    bool bindingFileUnread = false;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CodeSafety.h"
 #include "Gorvane.h"
 #include "PanelBlocks.h"
 #include "PanelText.h"
@@ -50,8 +51,9 @@ void drawEditForm(Gorvane& plugin, std::string& code) {
     ImGui::InputText("##editcode", plugin.editCodeBuffer, kCodeBufferSize);
     ImGui::Spacing();
     if (buttonWithColours("Save", kGreenButton)) {
-        // An emptied field means "keep the code": only edit mode ends.
-        if (plugin.editCodeBuffer[0] != '\0') {
+        // An emptied field means "keep the code": only edit mode ends. White space
+        // alone counts as empty, since it would not load back from the file.
+        if (!isBlankCode(plugin.editCodeBuffer)) {
             code = plugin.editCodeBuffer;
             plugin.saveBindings();
         }

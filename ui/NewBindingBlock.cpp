@@ -2,6 +2,7 @@
 // number, the status lines, the help header and the about text.
 #include <cinttypes>
 
+#include "CodeSafety.h"
 #include "Gorvane.h"
 #include "PanelBlocks.h"
 #include "PanelText.h"
@@ -14,9 +15,12 @@ namespace {
 int newPresetNumber = 1;
 
 const ImVec4 kFormHeadingColour(0.2f, 1.0f, 0.4f, 1.0f);
+const ImVec4 kWarningColour(1.0f, 0.3f, 0.3f, 1.0f);
 
 void addBinding(Gorvane& plugin) {
-    if (plugin.newCodeBuffer[0] == '\0') {
+    // White space alone would not load back from the file: it adds nothing, as an
+    // empty field does.
+    if (isBlankCode(plugin.newCodeBuffer)) {
         return;
     }
     plugin.bindings[newPresetNumber - 1] = plugin.newCodeBuffer;
@@ -44,6 +48,12 @@ void drawNewBindingForm(Gorvane& plugin) {
 }
 
 void drawStatus(const Gorvane& plugin) {
+    // Players who never open the console must still learn that changes are not kept.
+    if (plugin.bindingFileUnread) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
+        ImGui::TextWrapped("%s", kBindingsNotSaved);
+        ImGui::PopStyleColor();
+    }
     ImGui::Text("Total bindings: %d", static_cast<int>(plugin.bindings.size()));
     if (plugin.equippedSlot >= 0) {
         ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(plugin.equippedSlot));

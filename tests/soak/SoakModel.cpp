@@ -9,8 +9,17 @@ bool isFileBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Why a code must not be stored, or null: a line break or NUL would cut its file line.
-const char* unstorableReason(std::string_view code) {
+// A code that the file would not give back at the next load.
+bool vanishesOnReload(const std::string& code) {
+    return reloadedBindings({{0, code}}).empty();
+}
+
+// Why a code must not be stored, or null: a line break or NUL would cut its file
+// line, and a code that vanishes on reload would be lost without a word.
+const char* unstorableReason(const std::string& code) {
+    if (code.empty()) {
+        return "it is empty";
+    }
     for (const char c : code) {
         if (c == '\r' || c == '\n') {
             return "it contains a line break";
@@ -19,7 +28,7 @@ const char* unstorableReason(std::string_view code) {
             return "it contains a NUL byte";
         }
     }
-    return nullptr;
+    return vanishesOnReload(code) ? "it holds only white space" : nullptr;
 }
 
 // Why a code must not be sent, or null: it could make the console run anything
@@ -136,7 +145,7 @@ void expectEquip(SoakModel& model, std::int32_t slot, StepExpectation& step) {
 }
 
 void expectAddPressed(SoakModel& model, StepExpectation& step) {
-    if (model.newCode.empty()) {
+    if (vanishesOnReload(model.newCode)) {
         return;
     }
     model.bindings[model.newPresetNumber - 1] = model.newCode;
@@ -150,7 +159,7 @@ void expectEditPressed(SoakModel& model, std::int32_t slot) {
 }
 
 void expectSavePressed(SoakModel& model, StepExpectation& step) {
-    if (!model.editCode.empty()) {
+    if (!vanishesOnReload(model.editCode)) {
         model.bindings[model.editingSlot] = model.editCode;
         expectSave(model, step);
     }
