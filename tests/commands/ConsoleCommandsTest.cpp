@@ -2,12 +2,18 @@
 // back through gv_list and the binding file on disk.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "SandboxSession.h"
+#include "Unprivileged.h"
 
 namespace {
 
@@ -151,9 +157,10 @@ TEST_F(ConsoleCommandsTest, NumberedApplyCommandsUseTheirOwnSlot) {
     }
 }
 
-// A code holding CR, LF or NUL would forge lines of the binding file. A typed line
-// cannot carry one, but a line run through executeCommand with a quoted word can.
-TEST_F(ConsoleCommandsTest, BindRefusesCodesThatWouldSplitTheFile) {
+// A code holding CR, LF or NUL would forge lines of the binding file; an empty one
+// or one of only white space would vanish at the next load. A typed line cannot
+// carry every such byte, but a line run through executeCommand with a quoted word can.
+TEST_F(ConsoleCommandsTest, BindRefusesCodesTheFileCannotGiveBack) {
     session.run({"gv_bind 2 keep"});
     const std::string before = fileBytes();
     const fs::file_time_type aged = ageBindingFile();
@@ -165,6 +172,8 @@ TEST_F(ConsoleCommandsTest, BindRefusesCodesThatWouldSplitTheFile) {
         {"gv_bind 2 \"a\nb\"", "Binding not stored: it contains a line break"},
         {"gv_bind 3 \"a\r\n5 forged\"", "Binding not stored: it contains a line break"},
         {std::string("gv_bind 3 \"a\0b\"", 15), "Binding not stored: it contains a NUL byte"},
+        {"gv_bind 2 \"\"", "Binding not stored: it is empty"},
+        {"gv_bind 9 \" \t\v\f \"", "Binding not stored: it holds only white space"},
     };
     for (const Case& c : cases) {
         host.clearConsoleOutput();
@@ -175,6 +184,76 @@ TEST_F(ConsoleCommandsTest, BindRefusesCodesThatWouldSplitTheFile) {
         EXPECT_EQ(fs::last_write_time(session.bindingFile()), aged);
     }
 }
+
+// Editors on Windows often start a file with a byte-order mark: the first binding
+// loads like any other, and the next save writes the file without the mark.
+TEST(ConsoleCommandsFile, ByteOrderMarkCostsNoBinding) {
+    SandboxSession session;
+    writeFileBytes(session.bindingFile(), "\xEF\xBB\xBF" "1 a\r\n2 b\r\n");
+    session.load();
+    EXPECT_EQ(session.run({"gv_list"}), (Lines{"Slot 1 -> a", "Slot 2 -> b"}));
+    session.run({"gv_bind 3 c"});
+    EXPECT_EQ(readFileBytes(session.bindingFile()), "1 a\r\n2 b\r\n3 c\r\n");
+}
+
+// A binding file that exists but cannot be read may still hold every binding the
+// player has: nothing is written over it until the plug-in is loaded again, and the
+// console says so at load and at every save, the one at unload included. Here the
+// file's name is taken by a folder, which even root cannot read as a file.
+TEST(ConsoleCommandsFile, UnreadableFileIsNeverSavedOver) {
+    SandboxSession session;
+    fs::create_directory(session.bindingFile());
+    writeFileBytes(session.bindingFile() / "inside", "kept");
+    ASSERT_TRUE(session.host.loadPlugin(GORVANE_PLUGIN_PATH));
+    EXPECT_EQ(session.host.consoleOutput(),
+              (Lines{"Bindings not loaded: preset_bindings.cfg could not be read", "Hooking preset change event...",
+                     "Gorvane loaded!"}));
+
+    const std::string notSaved = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
+    EXPECT_EQ(session.run({"gv_bind 1 x", "gv_unbind 1", "gv_unbind 1", "gv_bind 2 y"}), (Lines{notSaved, notSaved, notSaved}));
+    EXPECT_EQ(session.run({"gv_list"}), Lines{"Slot 2 -> y"}) << "the table itself still changes";
+    session.host.clearConsoleOutput();
+    session.host.unloadPlugin();
+    EXPECT_EQ(session.host.consoleOutput(), Lines{notSaved});
+    EXPECT_TRUE(fs::is_directory(session.bindingFile()));
+    EXPECT_EQ(readFileBytes(session.bindingFile() / "inside"), "kept");
+
+    // Loaded again with the name free, the plug-in starts afresh and saves as usual.
+    fs::remove_all(session.bindingFile());
+    session.load();
+    EXPECT_EQ(session.run({"gv_bind 3 z"}), Lines{});
+    EXPECT_EQ(readFileBytes(session.bindingFile()), "3 z\r\n");
+}
+
+#ifndef _WIN32
+// The same for a file its owner may write but not read, as an ordinary user meets
+// it: a save that replaced the file would have emptied it for good.
+TEST(ConsoleCommandsFile, FileThatCannotBeReadKeepsItsBindings) {
+    SandboxSession session;
+    const std::string bytes = "1 mine\r\n2 also mine\r\n";
+    writeFileBytes(session.bindingFile(), bytes);
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chown(session.folder.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(session.bindingFile().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(session.bindingFile().c_str(), 0200), 0);
+
+    const ChildOutcome child = runAsNobody([&] {
+        if (!session.host.loadPlugin(GORVANE_PLUGIN_PATH)) {
+            return false;
+        }
+        const Lines& output = session.host.consoleOutput();
+        const bool warnedAtLoad = !output.empty() && output.front() == "Bindings not loaded: preset_bindings.cfg could not be read";
+        session.run({"gv_bind 3 new"});
+        session.host.unloadPlugin();
+        const Lines expectedSaves(2, "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded");
+        return warnedAtLoad && session.host.consoleOutput() == expectedSaves;
+    });
+    ASSERT_TRUE(child.dropped) << "cannot run as the user nobody, so permissions cannot be shown";
+    EXPECT_TRUE(child.passed) << "the warnings at load and at each save";
+    EXPECT_EQ(readFileBytes(session.bindingFile()), bytes);
+    EXPECT_EQ(fs::status(session.bindingFile()).permissions(), fs::perms::owner_write);
+}
+#endif
 
 // Its own host: a second host in the process would share the fixture's plug-in,
 // since a process holds one copy of a library.
