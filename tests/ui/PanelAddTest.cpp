@@ -65,15 +65,27 @@ TEST_F(PanelAdd, AddingToABoundPresetReplacesItsCode) {
     EXPECT_NE(driver.findText("Total bindings: 1"), nullptr);
 }
 
-TEST_F(PanelAdd, EmptyCodeFieldAddsNothing) {
-    FileWriteCounter writes(bindingFile());
-    driver.click("Add Binding");
-    driver.frame();
-    EXPECT_EQ(writes.count(), 0);
-    EXPECT_FALSE(std::filesystem::exists(bindingFile()));
-    EXPECT_NE(driver.findText("Total bindings: 0"), nullptr);
-    EXPECT_NE(driver.findText("No bindings yet. Add one below!"), nullptr);
-    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"No bindings."});
+// White space alone would vanish from the file at the next load, so it adds
+// nothing, as an empty field does.
+TEST_F(PanelAdd, EmptyOrBlankCodeFieldAddsNothing) {
+    // A tab cannot be typed into the field: Dear ImGui drops it.
+    for (const char* typed : {"", " ", "    "}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(typed)));
+        if (*typed != '\0') {
+            typeCode(typed);
+        }
+        FileWriteCounter writes(bindingFile());
+        driver.click("Add Binding");
+        driver.frame();
+        EXPECT_EQ(writes.count(), 0);
+        EXPECT_FALSE(std::filesystem::exists(bindingFile()));
+        EXPECT_NE(driver.findText("Total bindings: 0"), nullptr);
+        EXPECT_NE(driver.findText("No bindings yet. Add one below!"), nullptr);
+        EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"No bindings."});
+        driver.click("##newcode");
+        selectAllInField();
+        driver.press(ImGuiKey_Backspace);
+    }
 }
 
 TEST_F(PanelAdd, TypedPresetNumbersAreClampedToOneToFifty) {

@@ -31,19 +31,28 @@ TEST_F(PanelEdit, SaveWithTextReplacesTheCodeAndRewritesTheFileOnce) {
     EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> xyz"});
 }
 
-TEST_F(PanelEdit, SaveWithAnEmptiedFieldOnlyLeavesEditMode) {
+// White space alone would vanish from the file at the next load, so it counts as
+// an emptied field.
+TEST_F(PanelEdit, SaveWithAnEmptiedOrBlankFieldOnlyLeavesEditMode) {
     console({"gv_bind 3 abc"});
-    startEditing(3, "Preset 4");
-    selectAllInField();
-    driver.press(ImGuiKey_Backspace);
-    EXPECT_EQ(driver.editedText(), "");
+    openBinding(3, "Preset 4");
+    for (const char* typed : {"", " ", "   "}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(typed)));
+        driver.click("Edit", inBinding(3));
+        driver.frame();
+        driver.click("##editcode", inBinding(3));
+        selectAllInField();
+        driver.press(ImGuiKey_Backspace);
+        driver.type(typed);
+        EXPECT_EQ(driver.editedText(), typed);
 
-    FileWriteCounter writes(bindingFile());
-    driver.click("Save", inBinding(3));
-    driver.frame();
-    EXPECT_EQ(writes.count(), 0);
-    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
-    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"});
+        FileWriteCounter writes(bindingFile());
+        driver.click("Save", inBinding(3));
+        driver.frame();
+        EXPECT_EQ(writes.count(), 0);
+        EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
+        EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"});
+    }
 }
 
 TEST_F(PanelEdit, CancelLeavesTheBindingAsItWas) {

@@ -198,3 +198,47 @@ TEST_F(PanelLook, HighestSlotShowsAsPreset2147483648) {
     EXPECT_NE(driver.find("Preset 2147483648 (Equipped)", inBinding(2147483647)), nullptr);
     EXPECT_NE(driver.findText("Currently equipped: Preset 2147483648"), nullptr);
 }
+
+// While the binding file that exists could not be read, nothing is saved, and the
+// page says so in red above its status lines: players who never open the console
+// must see it. A file that is simply missing shows nothing.
+TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
+    const std::string warning = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
+    const ImU32 red = packed(1.0f, 0.3f, 0.3f, 1.0f);
+    // The warning wraps at the window's edge: its runs are the red ones, in order.
+    const auto redText = [&] {
+        std::string joined;
+        for (const DrawnText& text : driver.texts()) {
+            if (text.colour == red) {
+                joined += (joined.empty() ? "" : " ") + text.text;
+            }
+        }
+        return joined;
+    };
+    EXPECT_EQ(redText(), "") << "no warning when the file is only missing";
+
+    host.unloadPlugin(); // which writes the empty table
+    std::filesystem::remove(bindingFile());
+    std::filesystem::create_directory(bindingFile());
+    ASSERT_TRUE(host.loadPlugin(GORVANE_UITEST_PLUGIN_PATH));
+    window = host.settingsWindow();
+    window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
+    driver.frame();
+    EXPECT_EQ(redText(), warning);
+    const DrawnText* total = driver.findText("Total bindings: 0");
+    ASSERT_NE(total, nullptr);
+    for (const DrawnText& text : driver.texts()) {
+        if (text.colour == red) {
+            EXPECT_LT(text.rect.Max.y, total->rect.Min.y) << "above the status lines";
+            EXPECT_GT(text.rect.Min.y, driver.item("Add Binding").rect.Max.y) << "below the form";
+        }
+    }
+
+    driver.click("##newcode");
+    driver.type("abc");
+    driver.click("Add Binding");
+    driver.frame();
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 0 -> abc"});
+    EXPECT_TRUE(std::filesystem::is_directory(bindingFile())) << "the add was not saved over it";
+    EXPECT_EQ(redText(), warning) << "the warning lasts while that load lasts";
+}
