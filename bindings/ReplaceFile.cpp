@@ -1,6 +1,10 @@
-// Crash-safe file replacement: write a temporary, flush, rename over the target.
-// The operating system's part is kept to the plain calls (open, write, fsync, close,
-// rename, unlink; their Win32 counterparts) so that tests can make each one fail.
+// Crash-safe file replacement: write a temporary, flush, rename over the target. It
+// never does worse than a plain truncating rewrite would: a file that rewrite could
+// not open stays untouched, a link stays a link, the owner and permissions stay, and
+// where a rename cannot keep those (a folder that takes no new entries, a file with
+// several names, an owner we may not give a file to) the file is rewritten in place.
+// The operating system's part is kept to plain calls (open, write, fsync, rename,
+// readlink, fchown, ...; their Win32 counterparts) so that tests can make each fail.
 #include "ReplaceFile.h"
 
 #include <string>
@@ -9,7 +13,10 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -59,6 +66,14 @@ bool abandon(HANDLE file, const std::filesystem::path& temporary) {
 } // namespace
 
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
+    // A read-only file is one a plain rewrite could not open, so it stays as it is;
+    // replacing it would be allowed, since only the folder's rights count for that.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     std::filesystem::path temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -77,8 +92,13 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
     if (!CloseHandle(file)) {
         return abandon(INVALID_HANDLE_VALUE, temporary);
     }
-    // Write-through: the call returns only once the new name is on disk.
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // ReplaceFileW gives the new content the old file's attributes, permissions and
+    // streams. A new file has none to keep: a write-through move, which returns only
+    // once the new name is on disk.
+    const BOOL replaced =
+        exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr)
+               : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!replaced) {
         return abandon(INVALID_HANDLE_VALUE, temporary);
     }
     return true;
@@ -87,6 +107,9 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
 #else
 
 namespace {
+
+// Linux's own limit on links followed in one path (beyond it, ELOOP).
+constexpr int kMostLinks = 40;
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -105,6 +128,14 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// Closes a descriptor on a path that has already failed, keeping that failure's errno.
+bool closeAfterFailure(int fd) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
 }
 
 bool abandon(int fd, const std::filesystem::path& temporary) {
@@ -134,29 +165,117 @@ bool syncFolder(const std::filesystem::path& target) {
     return synced;
 }
 
+// The name a plain rewrite really writes to: symbolic links followed to their last
+// target, which may not exist yet (a dangling link names the file the plain rewrite
+// would create). realpath would refuse that missing last target.
+bool finalName(const std::filesystem::path& target, std::filesystem::path& file) {
+    file = target;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(file.c_str(), text, sizeof text);
+        if (length < 0) {
+            // EINVAL: not a link; ENOENT: nothing there yet. Either way, this is the name.
+            return errno == EINVAL || errno == ENOENT;
+        }
+        if (static_cast<std::size_t>(length) == sizeof text) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        // A relative link is read from the folder that holds the link.
+        const std::filesystem::path next(std::string(text, static_cast<std::size_t>(length)));
+        file = next.is_absolute() ? next : file.parent_path() / next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Rewrites the open file itself and closes it, for when a renamed temporary cannot keep
+// what the plain rewrite keeps. The space is reserved first, so that a full disk fails
+// before the first byte changes. The reservation keeps the size: posix_fallocate would
+// grow the file with zero bytes at once, and a write failing after it would leave
+// them behind the old content. Keep-size reservations are not held to the file-size
+// limit, only the writes are, and those would stop half-way: the limit is checked here.
+bool rewriteInPlace(int fd, std::string_view bytes) {
+    const off_t size = static_cast<off_t>(bytes.size());
+    rlimit sizeLimit = {};
+    if (::getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0 && sizeLimit.rlim_cur != RLIM_INFINITY &&
+        bytes.size() > sizeLimit.rlim_cur) {
+        errno = EFBIG;
+        return closeAfterFailure(fd);
+    }
+    // A file system that cannot reserve gets the plain rewrite's chances, no worse.
+    const bool reserved = size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0 || errno == EOPNOTSUPP;
+    if (!reserved || !writeAll(fd, bytes) || ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) {
+        return closeAfterFailure(fd);
+    }
+    return ::close(fd) == 0;
+}
+
 } // namespace
 
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
+    std::filesystem::path file;
+    if (!finalName(target, file)) {
+        return false;
+    }
+    // The plain rewrite's own open, without truncating: a file it could not open stays
+    // untouched. The descriptor tells the file's owner, mode and names, and serves the
+    // in-place rewrite if one is needed.
+    const int old = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (old < 0 && errno != ENOENT) {
+        return false;
+    }
+    struct stat oldStatus = {};
+    if (old >= 0 && ::fstat(old, &oldStatus) != 0) {
+        return closeAfterFailure(old);
+    }
+    // A rename would part this name from the file's other names.
+    if (old >= 0 && oldStatus.st_nlink > 1) {
+        return rewriteInPlace(old, bytes);
+    }
+
+    // Private until it has the old file's owner and permissions; a new file gets what
+    // the plain rewrite would create (0666 less the umask).
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-        temporary = temporaryPathFor(target, static_cast<unsigned long>(::getpid()));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = temporaryPathFor(file, static_cast<unsigned long>(::getpid()));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old >= 0 ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) {
-            return false;
+            break;
         }
     }
+    if (fd < 0 && old >= 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // The folder takes no new entries, but the file itself may still be written.
+        return rewriteInPlace(old, bytes);
+    }
     if (fd < 0) {
-        return false;
+        return old >= 0 ? closeAfterFailure(old) : false;
+    }
+    if (old >= 0) {
+        // Only root may give a file away; anyone else rewrites a file that is not wholly
+        // theirs in place. chown may clear set-ID bits, so the mode comes after it.
+        const bool owned = ::fchown(fd, oldStatus.st_uid, oldStatus.st_gid) == 0;
+        if (!owned && errno == EPERM) {
+            abandon(fd, temporary);
+            return rewriteInPlace(old, bytes);
+        }
+        if (!owned || ::fchmod(fd, oldStatus.st_mode & 07777) != 0) {
+            closeAfterFailure(old);
+            return abandon(fd, temporary);
+        }
+        if (::close(old) != 0) {
+            return abandon(fd, temporary);
+        }
     }
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         return abandon(fd, temporary);
     }
     // Linux releases the descriptor even when close fails, so it is not closed again.
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0) {
         return abandon(-1, temporary);
     }
-    return syncFolder(target);
+    return syncFolder(file);
 }
 
 #endif

@@ -1,12 +1,19 @@
 // Replacing a file's whole content so that a crash, a full disk or a failing call
-// at any point leaves either the old content or the new, never a torn file.
+// at any point leaves either the old content or the new, never a torn file, and so
+// that the result is never worse than a plain truncating rewrite of the file.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
 
-// Writes `bytes` to a new temporary file beside `target`, flushes it to disk and
-// renames it over `target`. On failure the old file is untouched, the temporary is
-// gone and errno (GetLastError on Windows) tells the failed call's error. Returns
-// whether the new content is in place and flushed; the folder itself is never created.
+// Writes `bytes` to a new temporary file beside `target` (beside the file a symbolic
+// link leads to), gives it the old file's owner and permissions, flushes it to disk
+// and renames it over the old one. A file a plain rewrite could not open (read-only)
+// is left untouched and false returned. Where a rename would lose what a plain rewrite
+// keeps (a folder that takes no new entries, a file with several names, an owner that
+// cannot be given back) the file is rewritten in place, its space reserved first.
+// On failure no temporary is left and errno (GetLastError on Windows) tells the failed
+// call's error; the old file is whole unless an in-place rewrite failed after its first
+// write. Returns whether the new content is in place and flushed; the folder itself is
+// never created.
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes);
