@@ -61,10 +61,16 @@ Gorvane::~Gorvane() = default;
 void Gorvane::onLoad() {
     loadBindings();
 
-    CVarWrapper enabledVariable =
-        consoleHandle->registerCvar("gv_enabled", "1", "Enable Gorvane", true, true, 0.0f, true, 1.0f, true);
-    enabledVariable.addOnValueChanged(
-        [this](std::string oldValue, CVarWrapper variable) { handleEnabledChanged(std::move(oldValue), variable); });
+    {
+        CVarWrapper enabledVariable =
+            consoleHandle->registerCvar("gv_enabled", "1", "Enable Gorvane", true, true, 0.0f, true, 1.0f, true);
+        enabledVariable.addOnValueChanged([this](std::string oldValue, CVarWrapper variable) {
+            handleEnabledChanged(std::move(oldValue), variable);
+        });
+        // A host restores a saved value as it registers the variable, without a change
+        // notification: a player's saved 0 must switch us off from the start.
+        enabled = enabledVariable.getBoolValue();
+    } // the handle is released here, before the commands are registered
 
     consoleHandle->registerNotifier(
         "gv_bind", [this](std::vector<std::string> arguments) { handleBind(std::move(arguments)); },

@@ -39,6 +39,11 @@ public:
     void setOutputListener(OutputListener listener) { engine.console.setOutputListener(std::move(listener)); }
     // Registered command and variable names, for completion.
     std::vector<std::string> consoleNames() const { return engine.console.names(); }
+    // A saved setting: the console variable of that name starts at this value each
+    // time it is registered, without a change notification (a game's restored settings).
+    void setSavedValue(const std::string& name, std::string value) {
+        engine.console.setSavedValue(name, std::move(value));
+    }
 
     const std::vector<std::string>& gameCommands() const { return engine.game.receivedCommands(); }
     void clearGameCommands() { engine.game.clearReceivedCommands(); }

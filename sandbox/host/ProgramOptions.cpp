@@ -13,9 +13,12 @@ namespace sandbox {
 
 const char* const kProgramUsage =
     "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]... [--echo]\n"
-    "                       [--window | --screenshot FILE]\n"
+    "                       [--saved NAME=VALUE]... [--window | --screenshot FILE]\n"
     "  --data DIR         the host's data folder (created if missing)\n"
     "  --plugin PATH      the plug-in library to load (default: Gorvane beside this program)\n"
+    "  --saved NAME=VALUE a saved setting: console variable NAME starts at VALUE when it is\n"
+    "                     registered, with no change notification, as the game restores\n"
+    "                     its saved settings (repeatable)\n"
     "  --script FILE      run the file's lines as console lines, then exit\n"
     "  -c LINE            run one console line, then exit (repeatable, in order with --script)\n"
     "  --echo             print each -c and script line after \"> \" before it runs\n"
@@ -77,7 +80,7 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
             continue;
         }
         if (option != "--data" && option != "--plugin" && option != "--script" && option != "-c" &&
-            option != "--screenshot") {
+            option != "--screenshot" && option != "--saved") {
             error = "Unknown option: " + option;
             return false;
         }
@@ -94,6 +97,14 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
             pluginGiven = true;
         } else if (option == "--screenshot") {
             options.screenshot = std::filesystem::path(value);
+        } else if (option == "--saved") {
+            // The name ends at the first '='; the value may be empty or hold '='.
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                error = "--saved needs NAME=VALUE, not: " + value;
+                return false;
+            }
+            options.saved.push_back(SavedSetting{value.substr(0, equals), value.substr(equals + 1)});
         } else {
             options.actions.push_back(
                 ScriptedAction{option == "-c" ? ScriptedAction::ConsoleLine : ScriptedAction::ScriptFile, value});

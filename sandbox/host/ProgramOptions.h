@@ -13,10 +13,17 @@ struct ScriptedAction {
     std::string text;
 };
 
+// One --saved NAME=VALUE: a console variable's value as the game saved it.
+struct SavedSetting {
+    std::string name;
+    std::string value;
+};
+
 struct ProgramOptions {
     std::filesystem::path dataFolder;
     std::filesystem::path plugin;
     std::vector<ScriptedAction> actions;  // none: an interactive console
+    std::vector<SavedSetting> saved;      // in the order given; a later one of a name wins
     bool echo = false;                    // print each -c and script line before it runs
     bool window = false;                  // the window instead of the terminal console
     std::filesystem::path screenshot;     // empty: none taken

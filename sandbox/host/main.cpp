@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
 
     const auto printLine = [](const std::string& line) { std::cout << line << std::endl; };
     sandbox::Host host(options.dataFolder);
+    for (const sandbox::SavedSetting& setting : options.saved)
+        host.setSavedValue(setting.name, setting.value);
     // Lines the host printed while it started, then every later one as it comes.
     for (const std::string& line : host.consoleOutput())
         printLine(line);

@@ -64,6 +64,13 @@ std::shared_ptr<ConsoleVariable> Console::addVariable(ConsoleVariable variable) 
     if (existing)
         return existing;
     variable.value = valueToStore(variable, variable.defaultValue).value_or(variable.defaultValue);
+    const auto saved = savedValues.find(variable.name);
+    if (saved != savedValues.end()) {
+        if (const std::optional<std::string> stored = valueToStore(variable, saved->second))
+            variable.value = *stored;
+        else
+            print("Saved value of " + variable.name + " not restored: " + saved->second + " (a number is expected)");
+    }
     auto created = std::make_shared<ConsoleVariable>(std::move(variable));
     variables[created->name] = created;
     return created;

@@ -40,8 +40,13 @@ public:
     // False when the name is already a command or a variable.
     bool addCommand(OwnerId owner, const std::string& name, std::string description, CommandHandler handler);
     // The variable of that name: the existing one, or a new one made from `variable`;
-    // null when the name belongs to a command.
+    // null when the name belongs to a command. A new variable starts at its saved
+    // value if it has one, else at its default; no change callback runs for either.
     std::shared_ptr<ConsoleVariable> addVariable(ConsoleVariable variable);
+    // The value a variable of that name gets whenever it is registered from now on,
+    // as a game restores its saved settings. It is stored by the variable's rules
+    // (bounds, numbers only) then; one line when they refuse it.
+    void setSavedValue(const std::string& name, std::string value) { savedValues[name] = std::move(value); }
     std::shared_ptr<ConsoleVariable> findVariable(const std::string& name) const;
     void setVariable(const std::shared_ptr<ConsoleVariable>& variable, const std::string& text);
 
@@ -63,6 +68,7 @@ private:
 
     std::map<std::string, ConsoleCommand> commands;
     std::map<std::string, std::shared_ptr<ConsoleVariable>> variables;
+    std::map<std::string, std::string> savedValues;
     std::vector<std::string> outputLines;
     OutputListener outputListener;
     int pluginCallDepth = 0;

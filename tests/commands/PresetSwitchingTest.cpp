@@ -1,4 +1,5 @@
-// Equipping a garage preset applies its binding; gv_enabled switches that off.
+// Equipping a garage preset applies its binding; gv_enabled switches that off,
+// also from the start when the host restores a saved 0.
 // Everything goes through the sandbox: console lines, its garage, its game side.
 #include <gtest/gtest.h>
 
@@ -108,6 +109,41 @@ TEST_F(PresetSwitchingTest, ACodeThatWouldInjectACommandIsNotSent) {
     ASSERT_EQ(output.size(), 1u);
     EXPECT_EQ(output[0], "Item-mod code not applied: it contains ';'");
     EXPECT_EQ(session.run({"gv_list"}), (Lines{"Slot 1 -> abc;gv_unbind 3", "Slot 3 -> keep"}));
+}
+
+// The host restores a saved gv_enabled as the variable is registered, without a
+// change notification; switching follows it from the first equip on, and the
+// console still switches it afterwards.
+TEST(PresetSwitchingWithSavedSetting, StartsAsTheSavedGvEnabledSays) {
+    struct Case {
+        const char* saved; // null: nothing saved
+        bool switching;
+    };
+    const Case cases[] = {
+        {nullptr, true}, {"1", true}, {"0", false},
+        {"5", true},     // clamped to 1
+        {"-2", false},   // clamped to 0
+        {"off", true},   // not a number: not restored, the default stays
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.saved ? std::string("saved ") + c.saved : "nothing saved";
+        SandboxSession session;
+        if (c.saved)
+            session.host.setSavedValue("gv_enabled", c.saved);
+        session.load();
+        session.run({"gv_bind 2 abc", "garage_equip 2"});
+        EXPECT_EQ(session.host.gameCommands(), c.switching ? kApplyAbc : Lines{}) << label;
+        EXPECT_EQ(session.plugin().equippedSlot, c.switching ? 2 : -1) << label;
+        EXPECT_EQ(session.plugin().enabled, c.switching) << label;
+        EXPECT_EQ(session.run({"gv_enabled"}), Lines{std::string("gv_enabled = ") + (c.switching ? "1" : "0")})
+            << label;
+
+        session.run({"gv_enabled 1"});
+        session.host.clearGameCommands();
+        session.run({"garage_equip 2"});
+        EXPECT_EQ(session.host.gameCommands(), kApplyAbc) << label;
+        EXPECT_TRUE(session.plugin().enabled) << label;
+    }
 }
 
 TEST(PresetSwitchingFromFile, UnsendableCodesAreHeldBackAndOthersSentUnchanged) {

@@ -90,6 +90,61 @@ TEST_F(ConsoleVariables, ReadSetClampAndNotify) {
     }
 }
 
+// A saved setting is the variable's value from its registration on, stored by the
+// variable's own rules, and no change callback hears of it.
+TEST(SavedSettings, RestoredAtRegistrationWithoutANotification) {
+    struct SavedCase {
+        const char* name;
+        const char* saved;
+        Lines loadLines;  // what loading printed beyond the recorder's usual lines
+        Lines readBack;
+    };
+    const SavedCase cases[] = {
+        {"rec_number", "0.25", {}, {"rec_number = 0.25"}},
+        {"rec_number", "7", {}, {"rec_number = 1"}},
+        {"rec_number", "-3", {}, {"rec_number = 0"}},
+        {"rec_number", "0.5", {}, {"rec_number = 0.5"}},
+        {"rec_number",
+         "abc",
+         {"Saved value of rec_number not restored: abc (a number is expected)"},
+         {"rec_number = 0.5"}},
+        {"rec_text", "a=b; \"c\"", {}, {"rec_text = a=b; \"c\""}},
+        {"rec_text", "", {}, {"rec_text = "}},
+        {"rec_unregistered", "1", {}, {"Unknown command: rec_unregistered"}},
+    };
+    for (const SavedCase& c : cases) {
+        TempFolder freshFolder;
+        sandbox::Host freshHost(freshFolder.path());
+        freshHost.setSavedValue(c.name, c.saved);
+        ASSERT_TRUE(freshHost.loadPlugin(FIXTURE_RECORDER_PATH));
+        Lines loaded = {"onLoad"};
+        loaded.insert(loaded.end(), c.loadLines.begin(), c.loadLines.end());
+        loaded.push_back("Cannot register command cl_itemmod_code: the name is taken");
+        EXPECT_EQ(freshHost.consoleOutput(), loaded) << c.name << "=" << c.saved;
+        freshHost.clearConsoleOutput();
+        freshHost.execute(c.name);
+        EXPECT_EQ(freshHost.consoleOutput(), c.readBack) << c.name << "=" << c.saved;
+    }
+}
+
+// The saved value is what every later registration starts from: a variable that
+// already exists keeps its value, and one set at the console starts from the saved
+// value again once it is registered anew.
+TEST_F(ConsoleVariables, SavedValueAppliesAtEachLaterRegistration) {
+    host.setSavedValue("rec_number", "0.25");
+    EXPECT_EQ(run("rec_number"), Lines{"rec_number = 0.5"});
+
+    host.unloadPlugin();
+    ASSERT_TRUE(host.loadPlugin(FIXTURE_RECORDER_PATH));
+    EXPECT_EQ(run("rec_number"), Lines{"rec_number = 0.25"});
+    EXPECT_EQ(run("rec_number 0.75"), Lines{"rec_number changed from 0.25 to 0.75"});
+
+    host.setSavedValue("rec_number", "0.125");
+    host.unloadPlugin();
+    ASSERT_TRUE(host.loadPlugin(FIXTURE_RECORDER_PATH));
+    EXPECT_EQ(run("rec_number"), Lines{"rec_number = 0.125"});
+}
+
 TEST_F(ConsoleVariables, UnboundedVariableKeepsAnyText) {
     EXPECT_EQ(run("rec_text \"two words\""), Lines{});
     EXPECT_EQ(run("rec_text"), Lines{"rec_text = two words"});

@@ -129,6 +129,9 @@ TEST(Program, UnusableInputGetsOneLineAndAnExitCode) {
         {{"--bogus"}, 2, "Unknown option: --bogus", {}},
         {{"--data", data, "-c"}, 2, "Missing argument after -c", {}},
         {{"--plugin"}, 2, "Missing argument after --plugin", {}},
+        {{"--data", data, "--saved"}, 2, "Missing argument after --saved", {}},
+        {{"--saved", "gv_enabled"}, 2, "--saved needs NAME=VALUE, not: gv_enabled", {}},
+        {{"--saved", "=0"}, 2, "--saved needs NAME=VALUE, not: =0", {}},
         {{"--data", data, "--plugin", missing}, 1, "", {"Cannot load plug-in " + missing + ": no such file"}},
         {{"--data", data, "--plugin", kRecorder, "-c", "rec a", "--script", missing, "-c", "rec b"},
          1,
@@ -140,6 +143,38 @@ TEST(Program, UnusableInputGetsOneLineAndAnExitCode) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0];
         EXPECT_EQ(splitLines(run.errors).empty() ? "" : splitLines(run.errors)[0], c.errorLine) << c.arguments[0];
         EXPECT_EQ(run.out, c.out) << c.arguments[0];
+    }
+}
+
+// --saved gives a console variable the value the game saved; the host restores it
+// when the plug-in registers the variable, and the last one of a name counts.
+TEST(Program, SavedSettingsAreRestoredWhenTheVariableIsRegistered) {
+    struct Case {
+        Lines saved;  // --saved arguments
+        Lines out;    // after Gorvane's two start-up lines
+    };
+    const Case cases[] = {
+        {{}, {"Item Mod code set: abc", "Item Mod enabled", "gv_enabled = 1"}},
+        {{"gv_enabled=0"}, {"gv_enabled = 0"}},
+        {{"gv_enabled=1"}, {"Item Mod code set: abc", "Item Mod enabled", "gv_enabled = 1"}},
+        {{"gv_enabled=1", "gv_enabled=0"}, {"gv_enabled = 0"}},
+        {{"gv_enabled=0", "gv_enabled=9"}, {"Item Mod code set: abc", "Item Mod enabled", "gv_enabled = 1"}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        Lines arguments = {"--data", (folder.path() / "data").string()};
+        for (const std::string& saved : c.saved) {
+            arguments.push_back("--saved");
+            arguments.push_back(saved);
+        }
+        for (const char* line : {"gv_bind 2 abc", "garage_equip 2", "gv_enabled"}) {
+            arguments.push_back("-c");
+            arguments.push_back(line);
+        }
+        const ProgramRun run = runProgram(folder, arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.out, concat({{"Hooking preset change event...", "Gorvane loaded!"}, c.out}))
+            << testing::PrintToString(c.saved);
     }
 }
 
