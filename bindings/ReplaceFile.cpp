@@ -93,8 +93,15 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
         return abandon(INVALID_HANDLE_VALUE, temporary);
     }
     // ReplaceFileW gives the new content the old file's attributes, permissions and
-    // streams. A new file has none to keep: a write-through move, which returns only
-    // once the new name is on disk.
+    // streams; Wine's leaves the attributes behind, so the temporary takes them first.
+    // A new file has none to keep: a write-through move, which returns only once the
+    // new name is on disk.
+    const DWORD kept = exists ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
+                              : 0;
+    if (kept != 0 && !SetFileAttributesW(temporary.c_str(), kept)) {
+        return abandon(INVALID_HANDLE_VALUE, temporary);
+    }
     const BOOL replaced =
         exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr)
                : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

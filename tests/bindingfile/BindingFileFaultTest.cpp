@@ -1,8 +1,12 @@
 // Faults a save must survive, shown on the real file system with forked children:
-// a writer killed at random moments, a file-size limit, folders that cannot take
-// the file, and binding files that cannot be read.
+// a writer killed at random moments; a table of file-system situations (read-only
+// and private files, symbolic and hard links, folders that take no new entries or
+// are missing, file-size limits, other owners) where each save is set against a
+// plain truncating rewrite of the same fixture and must never do worse; and binding
+// files that cannot be read.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,11 +19,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BindingFile.h"
@@ -49,24 +55,62 @@ int killCount() {
     return count > 0 ? count : 1000;
 }
 
-// Runs `body` in a forked child, as an unprivileged user when `unprivileged` (root
-// ignores permission bits). True when the child ran and `body` returned true.
-bool runInChild(bool unprivileged, const std::function<bool()>& body) {
+constexpr uid_t kNobody = 65534;
+
+// Why a forked child did not run its body.
+enum class ChildTrouble : char { none, cannotDropPrivileges, cannotReachFolder };
+
+// Runs `body` in a forked child and gives back what it returned (a plain value). When
+// `unprivileged`, the child runs as the user nobody (root ignores permission bits)
+// and must be able to enter `folder`; a child that cannot drop its privileges or
+// reach the folder fails the test, as a permission test run as root shows nothing.
+template <typename Body, typename Result>
+testing::AssertionResult runInChild(bool unprivileged, const fs::path& folder, Body body, Result& result) {
+    struct Message {
+        ChildTrouble trouble;
+        int error;
+        Result value;
+    };
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return testing::AssertionFailure() << "pipe: " << std::strerror(errno);
+    }
     const pid_t child = fork();
     if (child == 0) {
-        if (unprivileged && geteuid() == 0) {
-            constexpr uid_t kNobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                _exit(2);
-            }
+        close(channel[0]);
+        Message message = {};
+        if (unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 || geteuid() == 0)) {
+            message.trouble = ChildTrouble::cannotDropPrivileges;
+            message.error = errno;
+        } else if (unprivileged && access(folder.c_str(), X_OK) != 0) {
+            message.trouble = ChildTrouble::cannotReachFolder;
+            message.error = errno;
+        } else {
+            message.value = body();
         }
-        _exit(body() ? 0 : 1);
+        const bool told = write(channel[1], &message, sizeof message) == static_cast<ssize_t>(sizeof message);
+        _exit(told ? 0 : 1);
     }
+    close(channel[1]);
+    Message message = {};
+    const bool heard = child > 0 && read(channel[0], &message, sizeof message) == static_cast<ssize_t>(sizeof message);
+    close(channel[0]);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        return false;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        !heard) {
+        return testing::AssertionFailure() << "the child did not report back (wait status " << status << ")";
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (message.trouble == ChildTrouble::cannotDropPrivileges) {
+        return testing::AssertionFailure() << "the child could not drop root's privileges to nobody (" << kNobody
+                                           << "): " << std::strerror(message.error);
+    }
+    if (message.trouble == ChildTrouble::cannotReachFolder) {
+        return testing::AssertionFailure() << "nobody cannot enter " << folder << " (" << std::strerror(message.error)
+                                           << "); set TMPDIR to a folder everyone may enter";
+    }
+    result = message.value;
+    return testing::AssertionSuccess();
 }
 
 class BindingFileFaults : public testing::Test {
@@ -84,10 +128,6 @@ protected:
         ASSERT_FALSE(oldBytes.empty());
     }
 
-    void expectOldFileAlone() {
-        EXPECT_EQ(readFileBytes(file), oldBytes);
-        EXPECT_EQ(folderEntries(dataFolder), std::vector<std::string>{kBindingFileName});
-    }
 };
 
 TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
@@ -177,45 +217,248 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
     EXPECT_GT(tablesSeen.size(), 1u);
 }
 
-TEST_F(BindingFileFaults, FileSizeLimitDuringSaveKeepsTheOldFile) {
-    constexpr rlim_t kLimit = 4096;
-    const std::string newBytes = formatBindings(sampleTable("new", 500));
-    ASSERT_LT(oldBytes.size(), kLimit);
-    ASSERT_GT(newBytes.size(), kLimit);
-    const bool failedWithSizeError = runInChild(false, [&] {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{kLimit, kLimit};
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0 && !saveBindingFile(file, sampleTable("new", 500)) &&
-               errno == EFBIG;
-    });
-    EXPECT_TRUE(failedWithSizeError);
-    expectOldFileAlone();
+// Who owns a fixture's file or folder: a user and a group.
+struct Owner {
+    uid_t user;
+    gid_t group;
+};
+
+constexpr Owner kRoot = {0, 0};
+
+// The user whose saves the permission situations make: nobody when the suite runs as
+// root, else the user running it.
+Owner saver() {
+    return geteuid() == 0 ? Owner{kNobody, kNobody} : Owner{geteuid(), getegid()};
 }
 
-TEST_F(BindingFileFaults, UnwritableFolderChangesNothing) {
-    ASSERT_EQ(chmod(dataFolder.c_str(), 0555), 0);
-    const bool saveFailed = runInChild(true, [&] { return !saveBindingFile(file, sampleTable("new", 10)); });
-    EXPECT_TRUE(saveFailed);
-    expectOldFileAlone();
+std::string oldTableBytes() {
+    return formatBindings(sampleTable("old", 3));
 }
 
-TEST_F(BindingFileFaults, FolderThatCannotTakeTheFileGetsNothing) {
-    const fs::path regularFile = folder.path() / "plain";
-    writeFileBytes(regularFile, "plain bytes");
-    const fs::path bindingDirectory = folder.path() / "holder" / kBindingFileName;
-    fs::create_directories(bindingDirectory);
-    const std::vector<std::string> before = folderEntries(folder.path());
+// Big enough to cross the size limit below, which the old table stays under.
+BindingTable newTable() {
+    return sampleTable("new", 500);
+}
 
-    for (const fs::path& target : {folder.path() / "missing" / kBindingFileName, regularFile / kBindingFileName,
-                                   bindingDirectory}) {
-        SCOPED_TRACE(target.string());
-        EXPECT_FALSE(saveBindingFile(target, sampleTable("new", 10)));
-        EXPECT_EQ(folderEntries(folder.path()), before);
+constexpr rlim_t kSizeLimit = 4096;
+
+// Fixture parts, made by the test's own user and given to `owner`.
+void giveTo(const fs::path& path, Owner owner, mode_t mode) {
+    if (lchown(path.c_str(), owner.user, owner.group) != 0) {
+        ADD_FAILURE() << "cannot give " << path << " to " << owner.user << ": " << std::strerror(errno);
     }
-    EXPECT_EQ(readFileBytes(regularFile), "plain bytes");
-    EXPECT_TRUE(fs::is_directory(bindingDirectory));
-    EXPECT_EQ(folderEntries(folder.path() / "holder"), std::vector<std::string>{kBindingFileName});
-    EXPECT_TRUE(fs::is_empty(bindingDirectory));
+    if (mode != 0 && chmod(path.c_str(), mode) != 0) {
+        ADD_FAILURE() << "chmod " << path << ": " << std::strerror(errno);
+    }
+}
+
+fs::path oldFile(const fs::path& path, mode_t mode, Owner owner = saver()) {
+    writeFileBytes(path, oldTableBytes());
+    giveTo(path, owner, mode);
+    return path;
+}
+
+fs::path folderAt(const fs::path& path, mode_t mode, Owner owner = saver()) {
+    fs::create_directory(path);
+    giveTo(path, owner, mode);
+    return path;
+}
+
+fs::path linkAt(const fs::path& path, const char* text) {
+    if (symlink(text, path.c_str()) != 0) {
+        ADD_FAILURE() << "symlink " << path << ": " << std::strerror(errno);
+    }
+    giveTo(path, saver(), 0);
+    return path;
+}
+
+fs::path hardLinked(const fs::path& path, const fs::path& otherName) {
+    if (link(path.c_str(), otherName.c_str()) != 0) {
+        ADD_FAILURE() << "link " << otherName << ": " << std::strerror(errno);
+    }
+    return path;
+}
+
+// A file-system situation a save meets. The fixture is built in `data`, a folder of
+// the saver's with mode 0755, and gives the path the save is handed.
+struct Situation {
+    const char* name;
+    bool unprivileged;  // saved as the saver (nobody), else as root
+    rlim_t sizeLimit;   // RLIMIT_FSIZE during the save; 0 for none
+    int plainError;     // the plain rewrite's errno there; 0 when it saves
+    fs::path (*build)(const fs::path& data);
+};
+
+const Situation kSituations[] = {
+    {"read-only file", true, 0, EACCES, [](const fs::path& d) { return oldFile(d / kBindingFileName, 0444); }},
+    {"private file (0600)", true, 0, 0, [](const fs::path& d) { return oldFile(d / kBindingFileName, 0600); }},
+    {"symbolic link", true, 0, 0,
+     [](const fs::path& d) {
+         oldFile(d / "real.cfg", 0640);
+         return linkAt(d / kBindingFileName, "real.cfg");
+     }},
+    {"chain of relative links through other folders", true, 0, 0,
+     [](const fs::path& d) {
+         folderAt(d / "a", 0755);
+         folderAt(d / "b", 0755);
+         oldFile(d / "b" / "real.cfg", 0644);
+         linkAt(d / "a" / "middle", "../b/real.cfg");
+         return linkAt(d / kBindingFileName, "a/middle");
+     }},
+    {"dangling symbolic link", true, 0, 0,
+     [](const fs::path& d) { return linkAt(d / kBindingFileName, "real.cfg"); }},
+    {"hard link", true, 0, 0,
+     [](const fs::path& d) { return hardLinked(oldFile(d / kBindingFileName, 0644), d / "other.cfg"); }},
+    {"writable file in a folder that takes no new entries (0555)", true, 0, 0,
+     [](const fs::path& d) {
+         oldFile(d / kBindingFileName, 0644);
+         giveTo(d, saver(), 0555);
+         return d / kBindingFileName;
+     }},
+    {"root's file in root's folder (0555)", true, 0, EACCES,
+     [](const fs::path& d) {
+         oldFile(d / kBindingFileName, 0644, kRoot);
+         giveTo(d, kRoot, 0555);
+         return d / kBindingFileName;
+     }},
+    {"root's file that anyone may write", true, 0, 0,
+     [](const fs::path& d) { return oldFile(d / kBindingFileName, 0666, kRoot); }},
+    {"nobody's file saved by root", false, 0, 0,
+     [](const fs::path& d) { return oldFile(d / kBindingFileName, 0640); }},
+    {"no file yet", true, 0, 0, [](const fs::path& d) { return d / kBindingFileName; }},
+    {"missing folder", true, 0, ENOENT, [](const fs::path& d) { return d / "missing" / kBindingFileName; }},
+    {"a file where the folder should be", true, 0, ENOTDIR,
+     [](const fs::path& d) { return oldFile(d / "plain", 0644) / kBindingFileName; }},
+    {"a folder where the file should be", true, 0, EISDIR,
+     [](const fs::path& d) { return folderAt(d / kBindingFileName, 0755); }},
+    {"file-size limit in the middle of a save", false, kSizeLimit, EFBIG,
+     [](const fs::path& d) { return oldFile(d / kBindingFileName, 0644); }},
+    {"file-size limit on a hard-linked file", false, kSizeLimit, EFBIG,
+     [](const fs::path& d) { return hardLinked(oldFile(d / kBindingFileName, 0644), d / "other.cfg"); }},
+};
+
+// The plain truncating rewrite every save is measured against.
+bool plainRewrite(const fs::path& target, const std::string& bytes) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written <= 0) {
+            const int error = errno;
+            close(fd);
+            errno = error;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return close(fd) == 0;
+}
+
+struct SaveResult {
+    bool saved;
+    int error; // errno of a failed save; -1 when the size limit could not be set
+};
+
+// Everything under `root`, a line per entry: its path, and for a folder its mode and
+// owner; for a link its text; for a file its mode, owner, every name it has there,
+// and whether it holds the old table, the new one, or neither (torn).
+std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBytes, const std::string& newBytes) {
+    struct Entry {
+        std::string name;
+        struct stat status;
+    };
+    std::vector<Entry> entries;
+    std::map<std::pair<dev_t, ino_t>, std::string> namesOfFile;
+    for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
+        Entry entry = {item.path().lexically_relative(root).string(), {}};
+        if (lstat(item.path().c_str(), &entry.status) != 0) {
+            ADD_FAILURE() << "lstat " << item.path() << ": " << std::strerror(errno);
+            continue;
+        }
+        std::string& names = namesOfFile[{entry.status.st_dev, entry.status.st_ino}];
+        names += (names.empty() ? "" : "+") + entry.name;
+        entries.push_back(entry);
+    }
+    std::vector<std::string> lines;
+    for (const Entry& entry : entries) {
+        const struct stat& s = entry.status;
+        char mode[32];
+        std::snprintf(mode, sizeof mode, "%04o %u:%u", static_cast<unsigned>(s.st_mode & 07777),
+                      static_cast<unsigned>(s.st_uid), static_cast<unsigned>(s.st_gid));
+        std::string line = entry.name;
+        if (S_ISLNK(s.st_mode)) {
+            line += " link to " + fs::read_symlink(root / entry.name).string();
+        } else if (S_ISDIR(s.st_mode)) {
+            line += std::string(" folder ") + mode;
+        } else {
+            const std::string bytes = readFileBytes(root / entry.name);
+            line += std::string(" file ") + mode + " names=" + namesOfFile[{s.st_dev, s.st_ino}] +
+                    " content=" + (bytes == oldBytes ? "old" : bytes == newBytes ? "new" : "torn");
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string describe(const SaveResult& result) {
+    return result.saved ? "saved" : std::string("failed: ") + std::strerror(result.error);
+}
+
+// Each situation twice on identical fresh fixtures: saved by Gorvane and by the plain
+// rewrite. Gorvane must do as well: the same success or errno; the same entries,
+// modes, owners, links and shared names; the old table or the new, never torn. Only
+// where the plain rewrite tore the file must Gorvane have kept the old one instead.
+TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
+    const std::string oldBytes = oldTableBytes();
+    const std::string newBytes = formatBindings(newTable());
+    ASSERT_LT(oldBytes.size(), kSizeLimit);
+    ASSERT_GT(newBytes.size(), kSizeLimit);
+    for (const Situation& situation : kSituations) {
+        SCOPED_TRACE(situation.name);
+        SaveResult results[2] = {};
+        std::vector<std::string> after[2];
+        for (const bool byGorvane : {false, true}) {
+            TempFolder folder;
+            ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+            const fs::path data = folderAt(folder.path() / "data", 0755);
+            const fs::path target = situation.build(data);
+            SaveResult& result = results[byGorvane];
+            ASSERT_TRUE(runInChild(situation.unprivileged, data, [&] {
+                umask(022);
+                if (situation.sizeLimit != 0) {
+                    signal(SIGXFSZ, SIG_IGN);
+                    const rlimit limit = {situation.sizeLimit, situation.sizeLimit};
+                    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                        return SaveResult{false, -1};
+                    }
+                }
+                const bool saved = byGorvane ? saveBindingFile(target, newTable()) : plainRewrite(target, newBytes);
+                return SaveResult{saved, saved ? 0 : errno};
+            }, result));
+            after[byGorvane] = snapshot(folder.path(), oldBytes, newBytes);
+        }
+        const SaveResult& plain = results[0];
+        const SaveResult& gorvane = results[1];
+        std::printf("%-60s plain rewrite %-38s Gorvane %s\n", situation.name, describe(plain).c_str(),
+                    describe(gorvane).c_str());
+        // The fixture really is the situation named: the plain rewrite meets it as expected.
+        EXPECT_EQ(plain.saved, situation.plainError == 0);
+        EXPECT_EQ(plain.saved ? 0 : plain.error, situation.plainError) << describe(plain);
+        EXPECT_EQ(gorvane.saved, plain.saved) << describe(gorvane);
+        EXPECT_EQ(gorvane.error, plain.error) << describe(gorvane);
+
+        std::vector<std::string> expected = after[0];
+        for (std::string& line : expected) {
+            const std::size_t torn = line.find("content=torn");
+            if (torn != std::string::npos) {
+                line.replace(torn, std::string("content=torn").size(), "content=old");
+            }
+        }
+        EXPECT_EQ(after[1], expected) << "plain rewrite left:\n  " << testing::PrintToString(after[0]);
+    }
 }
 
 TEST_F(BindingFileFaults, UnreadableBindingFileLeavesTheTableAlone) {
@@ -229,10 +472,13 @@ TEST_F(BindingFileFaults, UnreadableBindingFileLeavesTheTableAlone) {
     fs::remove(file);
     ASSERT_TRUE(saveBindingFile(file, oldTable));
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
-    const bool tableUnchanged = runInChild(true, [&] {
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dataFolder.c_str(), 0755), 0);
+    bool tableUnchanged = false;
+    ASSERT_TRUE(runInChild(true, dataFolder, [&] {
         BindingTable childTable = before;
         return loadBindingFile(file, childTable) == LoadResult::Unreadable && childTable == before;
-    });
+    }, tableUnchanged));
     EXPECT_TRUE(tableUnchanged);
 }
 

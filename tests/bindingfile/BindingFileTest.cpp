@@ -1,11 +1,15 @@
 // The binding file's line rules through the pure parser, and loading and saving
-// real files in a temporary folder.
+// real files in a temporary folder; on Windows, the old file's attributes.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "BindingFile.h"
 #include "BindingFileIO.h"
@@ -161,5 +165,42 @@ TEST_F(BindingFileOnDisk, LargeTableRoundTrips) {
     EXPECT_EQ(loadFresh(), table);
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
 }
+
+#ifdef _WIN32
+// Windows file attributes through a save. A read-only file is one a plain rewrite
+// could not open, so the save leaves it alone; any other file is replaced with its
+// attributes kept.
+TEST_F(BindingFileOnDisk, WindowsAttributesOfTheOldFile) {
+    struct AttributeCase {
+        DWORD attributes;
+        bool saves;
+    };
+    const std::vector<AttributeCase> cases = {
+        {FILE_ATTRIBUTE_READONLY, false},
+        {FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, false},
+        {FILE_ATTRIBUTE_HIDDEN, true},
+        {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, true},
+    };
+    const std::string oldBytes = "1 old\r\n";
+    for (const AttributeCase& c : cases) {
+        SCOPED_TRACE("attributes " + std::to_string(c.attributes));
+        writeFileBytes(file, oldBytes);
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), c.attributes));
+        ASSERT_EQ(GetFileAttributesW(file.c_str()) & c.attributes, c.attributes);
+
+        const bool saved = saveBindingFile(file, {{2, "new"}});
+        const DWORD error = GetLastError();
+        EXPECT_EQ(saved, c.saves);
+        if (!saved) {
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        }
+        EXPECT_EQ(readFileBytes(file), c.saves ? "2 new\r\n" : oldBytes);
+        EXPECT_EQ(GetFileAttributesW(file.c_str()) & c.attributes, c.attributes);
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
+        // Read-only files cannot be written over or removed by the next case and the folder's cleanup.
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    }
+}
+#endif
 
 } // namespace
