@@ -1,8 +1,9 @@
 // Test-only library, preloaded (LD_PRELOAD) into a program to make its file calls fail
-// on demand, as SQLite's I/O-error tests do. It interposes open, openat, write, fsync,
-// close and rename; nothing is counted until the program calls gorvaneFaultArm().
-// A failed call returns what the real one would on that error: write ENOSPC, the
-// others EIO. A failed close still releases the descriptor, as Linux does.
+// on demand, as SQLite's I/O-error tests do. It interposes open, openat, readlink, fstat,
+// fchown, fchmod, fallocate, write, ftruncate, fsync, close and rename; nothing is
+// counted until the program calls gorvaneFaultArm(). A failed call returns what the
+// real one would on that error: write and fallocate ENOSPC, the others EIO. A failed
+// close still releases the descriptor, as Linux does.
 #undef _FORTIFY_SOURCE // its inline open() would clash with the definitions below
 
 #include <dlfcn.h>
@@ -53,14 +54,20 @@ bool failThisCall(const char* call, int error) {
     return true;
 }
 
-bool isFolder(int fd) {
-    struct stat status;
-    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 template <typename Function>
 Function next(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+int realFstat(int fd, struct stat* status) {
+    static const auto function = next<int (*)(int, struct stat*)>("fstat");
+    return function(fd, status);
+}
+
+// The library's own look at a descriptor, not counted.
+bool isFolder(int fd) {
+    struct stat status;
+    return realFstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 mode_t modeArgument(int flags, va_list arguments) {
@@ -113,6 +120,45 @@ int openat(int folder, const char* path, int flags, ...) {
     return realOpenat(folder, path, flags, mode);
 }
 
+ssize_t readlink(const char* path, char* text, size_t size) {
+    static const auto realReadlink = next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+    if (failThisCall("readlink", EIO)) {
+        return -1;
+    }
+    return realReadlink(path, text, size);
+}
+
+int fstat(int fd, struct stat* status) {
+    if (failThisCall("fstat", EIO)) {
+        return -1;
+    }
+    return realFstat(fd, status);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+    static const auto realFchown = next<int (*)(int, uid_t, gid_t)>("fchown");
+    if (failThisCall("fchown", EIO)) {
+        return -1;
+    }
+    return realFchown(fd, owner, group);
+}
+
+int fchmod(int fd, mode_t mode) {
+    static const auto realFchmod = next<int (*)(int, mode_t)>("fchmod");
+    if (failThisCall("fchmod", EIO)) {
+        return -1;
+    }
+    return realFchmod(fd, mode);
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t length) {
+    static const auto realFallocate = next<int (*)(int, int, off_t, off_t)>("fallocate");
+    if (failThisCall("fallocate", ENOSPC)) {
+        return -1;
+    }
+    return realFallocate(fd, mode, offset, length);
+}
+
 ssize_t write(int fd, const void* bytes, size_t count) {
     static const auto realWrite = next<ssize_t (*)(int, const void*, size_t)>("write");
     if (failThisCall("write", ENOSPC)) {
@@ -121,7 +167,19 @@ ssize_t write(int fd, const void* bytes, size_t count) {
     if (plan.armed && plan.writeLimit > 0 && count > plan.writeLimit) {
         count = plan.writeLimit;
     }
-    return realWrite(fd, bytes, count);
+    const ssize_t written = realWrite(fd, bytes, count);
+    if (written > 0 && plan.armed && plan.report.faultsInjected == 0) {
+        plan.report.wroteBeforeFault = true;
+    }
+    return written;
+}
+
+int ftruncate(int fd, off_t length) {
+    static const auto realFtruncate = next<int (*)(int, off_t)>("ftruncate");
+    if (failThisCall("ftruncate", EIO)) {
+        return -1;
+    }
+    return realFtruncate(fd, length);
 }
 
 int fsync(int fd) {

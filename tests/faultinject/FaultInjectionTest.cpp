@@ -1,13 +1,19 @@
 // Fault injection at every file call of a save, as SQLite's I/O-error tests do. A small
-// program saves the new table over a file holding the old one while the preloaded
-// fault library fails its N-th file call, once or from then on; N runs from 1 until a
-// save meets no fault. After each run: a fault before the rename failed the save and
-// left the old file, a fault after it left the new one; a failed save keeps the errno
-// of the call that failed; and no temporary is left beside the file.
+// program saves the new table over a binding file holding the old one while the
+// preloaded fault library fails its N-th file call, once or from then on; N runs from
+// 1 until a save meets no fault. Three binding files are swept: a plain file and a
+// symbolic link, both replaced by a renamed temporary, and a hard-linked file, which
+// is rewritten in place. After each run: with a temporary, a fault before the rename
+// failed the save and left the old file, a fault after it left the new one; in place,
+// a fault before the first byte written failed the save and left the old file whole,
+// and any fault failed the save. Always: a failed save keeps the errno of the call
+// that failed, no temporary is left beside the file, the file keeps its owner, mode
+// and names.
 // The cleanup's unlink is not failed: when that fails the temporary stays, whatever
 // the save does.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +50,7 @@ struct SaveRun {
     std::string firstFault;
     int firstFaultErrno = 0;
     int renamedBeforeFault = 0;
+    int wroteBeforeFault = 0;
 };
 
 std::vector<std::string> faultEnvironment(int failAt, const std::string& mode) {
@@ -103,11 +110,62 @@ SaveRun runSave(const fs::path& file, int failAt, const std::string& mode) {
     }
     char firstFault[16] = {};
     run.reported = std::sscanf(run.output.c_str(),
-                               "saved=%d errno=%d calls=%d faults=%d first=%15s firsterrno=%d renamed-before-fault=%d",
+                               "saved=%d errno=%d calls=%d faults=%d first=%15s firsterrno=%d renamed-before-fault=%d "
+                               "wrote-before-fault=%d",
                                &run.saved, &run.saveErrno, &run.calls, &run.faults, firstFault,
-                               &run.firstFaultErrno, &run.renamedBeforeFault) == 7;
+                               &run.firstFaultErrno, &run.renamedBeforeFault, &run.wroteBeforeFault) == 8;
     run.firstFault = firstFault;
     return run;
+}
+
+// The old file, in a mode no new file gets, and given to nobody when the suite runs
+// as root (as CI does), so that a save that lost the owner or mode shows.
+void makeOldFile(const fs::path& path, const std::string& oldBytes) {
+    constexpr uid_t kNobody = 65534;
+    writeFileBytes(path, oldBytes);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0) << path;
+}
+
+// A binding file as a save finds it: a plain file, a symbolic link to the file, or
+// one of the file's two hard links (which the save rewrites in place).
+enum class Shape { file, symbolicLink, hardLink };
+
+struct FaultSituation {
+    const char* name;
+    Shape shape;
+    std::set<std::string> calls; // every kind of file call its save makes
+};
+
+const std::set<std::string> kRenameCalls = {"readlink", "open",  "fstat",  "fchown",      "fchmod",       "write",
+                                            "fsync",    "close", "rename", "open-folder", "fsync-folder", "close-folder"};
+
+const FaultSituation kFaultSituations[] = {
+    {"file", Shape::file, kRenameCalls},
+    {"symbolic link", Shape::symbolicLink, kRenameCalls},
+    {"hard link", Shape::hardLink, {"readlink", "open", "fstat", "fallocate", "write", "ftruncate", "fsync", "close"}},
+};
+
+// The file's other name in the folder, which must stay the same file: the link's
+// target or the second hard link. Empty for a plain file.
+std::string otherName(Shape shape) {
+    return shape == Shape::symbolicLink ? "real.cfg" : shape == Shape::hardLink ? "other.cfg" : "";
+}
+
+void build(Shape shape, const fs::path& folder, const std::string& oldBytes) {
+    const fs::path file = folder / kBindingFileName;
+    const fs::path other = folder / otherName(shape);
+    if (shape == Shape::symbolicLink) {
+        makeOldFile(other, oldBytes);
+        ASSERT_EQ(symlink(otherName(shape).c_str(), file.c_str()), 0);
+        return;
+    }
+    makeOldFile(file, oldBytes);
+    if (shape == Shape::hardLink) {
+        ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+    }
 }
 
 class FaultInjection : public testing::TestWithParam<const char*> {};
@@ -118,56 +176,79 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
     const std::string newBytes = formatBindings(newFaultTable());
     ASSERT_GT(newBytes.size(), 3u * kWriteLimit);
 
-    std::set<std::string> failedCalls;
-    int cleanRunAt = 0;
-    for (int failAt = 1; failAt <= kMostCalls; ++failAt) {
-        SCOPED_TRACE(mode + " fault at call " + std::to_string(failAt));
-        TempFolder folder;
-        const fs::path file = folder.path() / kBindingFileName;
-        writeFileBytes(file, oldBytes);
-        const SaveRun run = runSave(file, failAt, mode);
-        ASSERT_TRUE(run.reported) << run.output;
-        const std::string bytes = readFileBytes(file);
-        const bool holdsNew = bytes == newBytes;
-        std::printf("%s N=%d: %s failed, save %s (errno %d), file holds the %s table\n", mode.c_str(), failAt,
-                    run.firstFault.c_str(), run.saved ? "succeeded" : "failed", run.saveErrno,
-                    holdsNew ? "new" : bytes == oldBytes ? "old" : "WRONG");
-        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
-        if (run.faults == 0) {
-            cleanRunAt = failAt;
-            EXPECT_EQ(run.saved, 1);
-            EXPECT_TRUE(holdsNew);
-            EXPECT_EQ(run.calls, failAt - 1);
-            break;
+    for (const FaultSituation& situation : kFaultSituations) {
+        const std::string other = otherName(situation.shape);
+        std::vector<std::string> names = {kBindingFileName};
+        if (!other.empty()) {
+            names.push_back(other);
         }
-        failedCalls.insert(run.firstFault);
-        EXPECT_GE(run.calls, failAt);
-        // A fault before the rename must fail the save and keep the old file; one after
-        // it (the folder's flush) finds the new table already in place, whatever the
-        // save reports.
-        if (run.renamedBeforeFault) {
-            EXPECT_TRUE(holdsNew);
-        } else {
-            EXPECT_EQ(run.saved, 0);
-            EXPECT_EQ(bytes, oldBytes);
-        }
-        if (!run.saved) {
-            EXPECT_EQ(run.saveErrno, run.firstFaultErrno);
-        }
-    }
-    ASSERT_GT(cleanRunAt, 0) << "no save got through in " << kMostCalls << " runs";
-    std::printf("%s: a fault at each of calls 1 to %d; the save without one made %d calls\n", mode.c_str(),
-                cleanRunAt - 1, cleanRunAt - 1);
+        std::sort(names.begin(), names.end());
+        std::set<std::string> failedCalls;
+        int cleanRunAt = 0;
+        for (int failAt = 1; failAt <= kMostCalls; ++failAt) {
+            SCOPED_TRACE(std::string(situation.name) + ", " + mode + " fault at call " + std::to_string(failAt));
+            TempFolder folder;
+            const fs::path file = folder.path() / kBindingFileName;
+            ASSERT_NO_FATAL_FAILURE(build(situation.shape, folder.path(), oldBytes));
+            struct stat before = {};
+            ASSERT_EQ(stat(file.c_str(), &before), 0);
+            const SaveRun run = runSave(file, failAt, mode);
+            ASSERT_TRUE(run.reported) << run.output;
+            const std::string bytes = readFileBytes(file);
+            const bool holdsNew = bytes == newBytes;
+            const bool holdsOld = bytes == oldBytes;
+            std::printf("%s, %s N=%d: %s failed, save %s (errno %d), file holds the %s table\n", situation.name,
+                        mode.c_str(), failAt, run.firstFault.c_str(), run.saved ? "succeeded" : "failed",
+                        run.saveErrno, holdsNew ? "new" : holdsOld ? "old" : "torn");
 
-    // Without these the sweep would not have reached every call a save makes.
-    const std::set<std::string> everyKind = {"open",  "write",       "fsync",        "close",
-                                             "rename", "open-folder", "fsync-folder", "close-folder"};
-    std::string failedList;
-    for (const std::string& call : failedCalls) {
-        failedList += call + " ";
+            EXPECT_EQ(folderEntries(folder.path()), names);
+            struct stat after = {};
+            ASSERT_EQ(stat(file.c_str(), &after), 0);
+            EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            if (!other.empty()) {
+                EXPECT_TRUE(fs::equivalent(file, folder.path() / other));
+            }
+            if (run.faults == 0) {
+                cleanRunAt = failAt;
+                EXPECT_EQ(run.saved, 1);
+                EXPECT_TRUE(holdsNew);
+                EXPECT_EQ(run.calls, failAt - 1);
+                break;
+            }
+            failedCalls.insert(run.firstFault);
+            EXPECT_GE(run.calls, failAt);
+            if (situation.shape == Shape::hardLink) {
+                // Every fault fails the save; one before the first byte written leaves
+                // the old file whole. Past that, the file is torn, as a plain rewrite's is.
+                EXPECT_EQ(run.saved, 0);
+                if (!run.wroteBeforeFault) {
+                    EXPECT_TRUE(holdsOld);
+                }
+            } else if (run.renamedBeforeFault) {
+                // The folder's flush failed: the new table is already in place, whatever
+                // the save reports.
+                EXPECT_TRUE(holdsNew);
+            } else {
+                EXPECT_EQ(run.saved, 0);
+                EXPECT_TRUE(holdsOld);
+            }
+            if (!run.saved) {
+                EXPECT_EQ(run.saveErrno, run.firstFaultErrno);
+            }
+        }
+        ASSERT_GT(cleanRunAt, 0) << situation.name << ": no save got through in " << kMostCalls << " runs";
+        std::printf("%s, %s: a fault at each of calls 1 to %d; the save without one made %d calls\n", situation.name,
+                    mode.c_str(), cleanRunAt - 1, cleanRunAt - 1);
+
+        // Without these the sweep would not have reached every call a save makes.
+        std::string failedList;
+        for (const std::string& call : failedCalls) {
+            failedList += call + " ";
+        }
+        EXPECT_EQ(failedCalls, situation.calls) << situation.name << ": failed calls: " << failedList;
     }
-    EXPECT_TRUE(std::includes(failedCalls.begin(), failedCalls.end(), everyKind.begin(), everyKind.end()))
-        << "failed calls: " << failedList;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FaultInjection, testing::Values("once", "persist"));

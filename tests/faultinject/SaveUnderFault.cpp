@@ -27,9 +27,10 @@ int main(int argc, char** argv) {
     const bool saved = saveBindingFile(file, table);
     const int saveErrno = errno;
     const FaultReport report = disarm();
-    std::printf("saved=%d errno=%d calls=%d faults=%d first=%s firsterrno=%d renamed-before-fault=%d\n",
+    std::printf("saved=%d errno=%d calls=%d faults=%d first=%s firsterrno=%d renamed-before-fault=%d "
+                "wrote-before-fault=%d\n",
                 saved ? 1 : 0, saved ? 0 : saveErrno, report.callsCounted, report.faultsInjected,
                 report.firstFault[0] ? report.firstFault : "none", report.firstFaultErrno,
-                report.renamedBeforeFault ? 1 : 0);
+                report.renamedBeforeFault ? 1 : 0, report.wroteBeforeFault ? 1 : 0);
     return 0;
 }
