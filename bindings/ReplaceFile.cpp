@@ -202,7 +202,11 @@ bool finalName(const std::filesystem::path& target, std::filesystem::path& file)
 // grow the file with zero bytes at once, and a write failing after it would leave
 // them behind the old content. Keep-size reservations are not held to the file-size
 // limit, only the writes are, and those would stop half-way: the limit is checked here.
-bool rewriteInPlace(int fd, std::string_view bytes) {
+bool rewriteInPlace(int fd, const struct stat& status, std::string_view bytes) {
+    if (!S_ISREG(status.st_mode)) {
+        // A device or a pipe has no space to reserve, length to cut or data to flush.
+        return writeAll(fd, bytes) ? ::close(fd) == 0 : closeAfterFailure(fd);
+    }
     const off_t size = static_cast<off_t>(bytes.size());
     rlimit sizeLimit = {};
     if (::getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0 && sizeLimit.rlim_cur != RLIM_INFINITY &&
@@ -236,9 +240,10 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
     if (old >= 0 && ::fstat(old, &oldStatus) != 0) {
         return closeAfterFailure(old);
     }
-    // A rename would part this name from the file's other names.
-    if (old >= 0 && oldStatus.st_nlink > 1) {
-        return rewriteInPlace(old, bytes);
+    // A rename would part this name from the file's other names, and would put a
+    // regular file where a device or a pipe was (a link to /dev/null, say).
+    if (old >= 0 && (oldStatus.st_nlink > 1 || !S_ISREG(oldStatus.st_mode))) {
+        return rewriteInPlace(old, oldStatus, bytes);
     }
 
     // Private until it has the old file's owner and permissions; a new file gets what
@@ -254,7 +259,7 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
     }
     if (fd < 0 && old >= 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         // The folder takes no new entries, but the file itself may still be written.
-        return rewriteInPlace(old, bytes);
+        return rewriteInPlace(old, oldStatus, bytes);
     }
     if (fd < 0) {
         return old >= 0 ? closeAfterFailure(old) : false;
@@ -265,7 +270,7 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
         const bool owned = ::fchown(fd, oldStatus.st_uid, oldStatus.st_gid) == 0;
         if (!owned && errno == EPERM) {
             abandon(fd, temporary);
-            return rewriteInPlace(old, bytes);
+            return rewriteInPlace(old, oldStatus, bytes);
         }
         if (!owned || ::fchmod(fd, oldStatus.st_mode & 07777) != 0) {
             closeAfterFailure(old);

@@ -325,6 +325,14 @@ const Situation kSituations[] = {
      [](const fs::path& d) { return oldFile(d / kBindingFileName, 0666, kRoot); }},
     {"nobody's file saved by root", false, 0, 0,
      [](const fs::path& d) { return oldFile(d / kBindingFileName, 0640); }},
+    {"named pipe (not a regular file, like /dev/null)", true, 0, 0,
+     [](const fs::path& d) {
+         if (mkfifo((d / kBindingFileName).c_str(), 0644) != 0) {
+             ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
+         }
+         giveTo(d / kBindingFileName, saver(), 0644);
+         return d / kBindingFileName;
+     }},
     {"no file yet", true, 0, 0, [](const fs::path& d) { return d / kBindingFileName; }},
     {"missing folder", true, 0, ENOENT, [](const fs::path& d) { return d / "missing" / kBindingFileName; }},
     {"a file where the folder should be", true, 0, ENOTDIR,
@@ -361,9 +369,10 @@ struct SaveResult {
     int error; // errno of a failed save; -1 when the size limit could not be set
 };
 
-// Everything under `root`, a line per entry: its path, and for a folder its mode and
-// owner; for a link its text; for a file its mode, owner, every name it has there,
-// and whether it holds the old table, the new one, or neither (torn).
+// Everything under `root`, a line per entry: its path, and for a folder or a special
+// file its type, mode and owner; for a link its text; for a file its mode, owner,
+// every name it has there, and whether it holds the old table, the new one, or
+// neither (torn).
 std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBytes, const std::string& newBytes) {
     struct Entry {
         std::string name;
@@ -392,6 +401,8 @@ std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBy
             line += " link to " + fs::read_symlink(root / entry.name).string();
         } else if (S_ISDIR(s.st_mode)) {
             line += std::string(" folder ") + mode;
+        } else if (!S_ISREG(s.st_mode)) {
+            line += std::string(" special file ") + mode;
         } else {
             const std::string bytes = readFileBytes(root / entry.name);
             line += std::string(" file ") + mode + " names=" + namesOfFile[{s.st_dev, s.st_ino}] +
@@ -428,6 +439,11 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
             SaveResult& result = results[byGorvane];
             ASSERT_TRUE(runInChild(situation.unprivileged, data, [&] {
                 umask(022);
+                // The child is a pipe's reader, so the writer's open does not wait for one.
+                struct stat status = {};
+                if (stat(target.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+                    open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                }
                 if (situation.sizeLimit != 0) {
                     signal(SIGXFSZ, SIG_IGN);
                     const rlimit limit = {situation.sizeLimit, situation.sizeLimit};
