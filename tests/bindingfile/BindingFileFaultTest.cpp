@@ -1,9 +1,9 @@
 // Faults a save must survive, shown on the real file system with forked children:
 // a writer killed at random moments; a table of file-system situations (read-only
 // and private files, symbolic and hard links, folders that take no new entries or
-// are missing, file-size limits, other owners) where each save is set against a
-// plain truncating rewrite of the same fixture and must never do worse; and binding
-// files that cannot be read.
+// are missing, file-size limits, other owners, a pipe) where each save is set
+// against a plain truncating rewrite of the same fixture and must never do worse;
+// and binding files that cannot be read.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -139,8 +139,10 @@ struct FaultSituation {
     std::set<std::string> calls; // every kind of file call its save makes
 };
 
-const std::set<std::string> kRenameCalls = {"readlink", "open",  "fstat",  "fchown",      "fchmod",       "write",
-                                            "fsync",    "close", "rename", "open-folder", "fsync-folder", "close-folder"};
+const std::set<std::string> kRenameCalls = {
+    "readlink", "open", "fstat", "fchown", "fchmod", "write", "fsync", "close", "rename",
+    "open-folder", "fsync-folder", "close-folder",
+};
 
 const FaultSituation kFaultSituations[] = {
     {"file", Shape::file, kRenameCalls},
