@@ -242,7 +242,8 @@ BindingTable newTable() {
 
 constexpr rlim_t kSizeLimit = 4096;
 
-// Fixture parts, made by the test's own user and given to `owner`.
+// Fixture parts, made by the test's own user and given to `owner`; a `mode` of 0
+// leaves the mode as made.
 void giveTo(const fs::path& path, Owner owner, mode_t mode) {
     if (lchown(path.c_str(), owner.user, owner.group) != 0) {
         ADD_FAILURE() << "cannot give " << path << " to " << owner.user << ": " << std::strerror(errno);
