@@ -2,7 +2,8 @@
 // never does worse than a plain truncating rewrite would: a file that rewrite could
 // not open stays untouched, a link stays a link, the owner and permissions stay, and
 // where a rename cannot keep those (a folder that takes no new entries, a file with
-// several names, an owner we may not give a file to) the file is rewritten in place.
+// several names, an owner we may not give a file to) or the disk has no room for a
+// temporary beside the old file, the file is rewritten in place.
 // The operating system's part is kept to plain calls (open, write, fsync, rename,
 // readlink, fchown, ...; their Win32 counterparts) so that tests can make each fail.
 #include "ReplaceFile.h"
@@ -155,6 +156,13 @@ bool abandon(int fd, const std::filesystem::path& temporary) {
     return false;
 }
 
+// A full disk or a full quota. The plain rewrite's truncation frees the old file's
+// blocks for its own writes, so a new table that fits in them saves there though a
+// temporary beside it finds no room.
+bool noRoom(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
 // The rename lives in the folder's entries, so the folder is flushed too.
 bool syncFolder(const std::filesystem::path& target) {
     std::filesystem::path folder = target.parent_path();
@@ -257,30 +265,42 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
             break;
         }
     }
-    if (fd < 0 && old >= 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        // The folder takes no new entries, but the file itself may still be written.
+    if (fd < 0 && old >= 0 && (errno == EACCES || errno == EPERM || errno == EROFS || noRoom(errno))) {
+        // The folder takes no new entries, or the disk no new file, but the file itself
+        // may still be written.
         return rewriteInPlace(old, oldStatus, bytes);
     }
     if (fd < 0) {
         return old >= 0 ? closeAfterFailure(old) : false;
     }
+    // The old file stays open until the temporary is written, for an in-place rewrite
+    // instead. The temporary goes first, giving back any blocks it took.
+    const auto inPlace = [&] {
+        abandon(fd, temporary);
+        return rewriteInPlace(old, oldStatus, bytes);
+    };
+    const auto giveUp = [&] {
+        if (old >= 0) {
+            closeAfterFailure(old);
+        }
+        return abandon(fd, temporary);
+    };
     if (old >= 0) {
-        // Only root may give a file away; anyone else rewrites a file that is not wholly
-        // theirs in place. chown may clear set-ID bits, so the mode comes after it.
+        // Only root may give a file away (EPERM), and an owner or group at its quota
+        // takes no new file (EDQUOT): either way the file is rewritten in place.
+        // chown may clear set-ID bits, so the mode comes after it.
         const bool owned = ::fchown(fd, oldStatus.st_uid, oldStatus.st_gid) == 0;
-        if (!owned && errno == EPERM) {
-            abandon(fd, temporary);
-            return rewriteInPlace(old, oldStatus, bytes);
+        if (!owned && (errno == EPERM || errno == EDQUOT)) {
+            return inPlace();
         }
         if (!owned || ::fchmod(fd, oldStatus.st_mode & 07777) != 0) {
-            closeAfterFailure(old);
-            return abandon(fd, temporary);
-        }
-        if (::close(old) != 0) {
-            return abandon(fd, temporary);
+            return giveUp();
         }
     }
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        return old >= 0 && noRoom(errno) ? inPlace() : giveUp();
+    }
+    if (old >= 0 && ::close(old) != 0) {
         return abandon(fd, temporary);
     }
     // Linux releases the descriptor even when close fails, so it is not closed again.

@@ -11,7 +11,9 @@
 // and renames it over the old one. A file a plain rewrite could not open (read-only)
 // is left untouched and false returned. Where a rename would lose what a plain rewrite
 // keeps (a folder that takes no new entries, a file with several names, an owner that
-// cannot be given back) the file is rewritten in place, its space reserved first.
+// cannot be given back), or the temporary finds the disk or the quota full (ENOSPC,
+// EDQUOT), the file is rewritten in place, its space reserved first: a new content
+// that the old file's blocks cannot hold then fails before a byte of it changes.
 // On failure no temporary is left and errno (GetLastError on Windows) tells the failed
 // call's error; the old file is whole unless an in-place rewrite failed after its first
 // write. Returns whether the new content is in place and flushed; the folder itself is

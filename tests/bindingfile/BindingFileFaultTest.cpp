@@ -1,16 +1,19 @@
 // Faults a save must survive, shown on the real file system with forked children:
 // a writer killed at random moments; a table of file-system situations (read-only
 // and private files, symbolic and hard links, folders that take no new entries or
-// are missing, file-size limits, other owners, a pipe) where each save is set
-// against a plain truncating rewrite of the same fixture and must never do worse;
-// and binding files that cannot be read.
+// are missing, file-size limits, other owners, a pipe, a full disk) where each save
+// is set against a plain truncating rewrite of the same fixture and must never do
+// worse; and binding files that cannot be read.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +243,14 @@ BindingTable newTable() {
     return sampleTable("new", 500);
 }
 
+// A new table whose file is exactly `size` bytes (at least one short line's): one
+// binding, its code padded.
+BindingTable newTableOfSize(std::size_t size) {
+    BindingTable table = {{1, "new"}};
+    table[1] += std::string(size - std::min(size, formatBindings(table).size()), 'n');
+    return table;
+}
+
 constexpr rlim_t kSizeLimit = 4096;
 
 // Fixture parts, made by the test's own user and given to `owner`; a `mode` of 0
@@ -280,6 +291,15 @@ fs::path hardLinked(const fs::path& path, const fs::path& otherName) {
     return path;
 }
 
+// Where a fixture lives: on the temporary folder's own file system, or on a small
+// tmpfs mounted at `data` and filled up once the fixture is built, so that no block
+// is free (a full disk) or no inode (no new file can be made).
+enum class Disk { ordinary, noFreeBlocks, noFreeInodes };
+
+// The new table saved: the large one, or one whose file takes exactly the space on
+// disk the old file has, or half of it.
+enum class NewSize { large, oldFileSpace, halfOldFileSpace };
+
 // A file-system situation a save meets. The fixture is built in `data`, a folder of
 // the saver's with mode 0755, and gives the path the save is handed.
 struct Situation {
@@ -288,7 +308,13 @@ struct Situation {
     rlim_t sizeLimit;   // RLIMIT_FSIZE during the save; 0 for none
     int plainError;     // the plain rewrite's errno there; 0 when it saves
     fs::path (*build)(const fs::path& data);
+    Disk disk = Disk::ordinary;
+    NewSize newSize = NewSize::large;
 };
+
+fs::path oldBindingFile(const fs::path& data) {
+    return oldFile(data / kBindingFileName, 0644);
+}
 
 const Situation kSituations[] = {
     {"read-only file", true, 0, EACCES, [](const fs::path& d) { return oldFile(d / kBindingFileName, 0444); }},
@@ -344,7 +370,118 @@ const Situation kSituations[] = {
      [](const fs::path& d) { return oldFile(d / kBindingFileName, 0644); }},
     {"file-size limit on a hard-linked file", false, kSizeLimit, EFBIG,
      [](const fs::path& d) { return hardLinked(oldFile(d / kBindingFileName, 0644), d / "other.cfg"); }},
+    // The plain rewrite's truncation frees the old file's blocks and its writes take
+    // them again; a temporary beside it finds none.
+    {"full disk, new table half the old file's space", true, 0, 0, oldBindingFile, Disk::noFreeBlocks,
+     NewSize::halfOldFileSpace},
+    {"full disk, new table exactly the old file's space", true, 0, 0, oldBindingFile, Disk::noFreeBlocks,
+     NewSize::oldFileSpace},
+    {"full disk, new table larger than the old file's space", true, 0, ENOSPC, oldBindingFile, Disk::noFreeBlocks},
+    {"no free inodes, so no temporary can be made", true, 0, 0, oldBindingFile, Disk::noFreeInodes},
 };
+
+// Mounts stay in a mount namespace of the test process's own, so that none reaches
+// the machine's and all vanish with the process, however it ends.
+testing::AssertionResult ownMountNamespace() {
+    static bool made = false;
+    if (!made && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)) {
+        return testing::AssertionFailure() << "cannot make a mount namespace of the test's own (" << std::strerror(errno)
+                                           << "); the full-disk situations need root, as CI runs them";
+    }
+    made = true;
+    return testing::AssertionSuccess();
+}
+
+// A small tmpfs mounted over a fixture's folder, with that folder's owner and mode,
+// and filled after the fixture is built by unnamed files (O_TMPFILE), which hold
+// their space while open and show in no folder. Unmounted when destroyed.
+class SmallDisk {
+public:
+    SmallDisk() = default;
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk() {
+        for (const int fd : fillers) {
+            close(fd);
+        }
+        if (!at.empty() && umount2(at.c_str(), MNT_DETACH) != 0) {
+            ADD_FAILURE() << "umount " << at << ": " << std::strerror(errno);
+        }
+    }
+
+    testing::AssertionResult mount(const fs::path& folder, Disk disk) {
+        struct stat status = {};
+        if (stat(folder.c_str(), &status) != 0) {
+            return testing::AssertionFailure() << "stat " << folder << ": " << std::strerror(errno);
+        }
+        // 16 pages hold the old file and the large new table; 8 inodes leave a few
+        // free to fill once the fixture is built.
+        char options[128];
+        std::snprintf(options, sizeof options, "size=64k,nr_inodes=%d,mode=%04o,uid=%u,gid=%u",
+                      disk == Disk::noFreeInodes ? 8 : 1024, static_cast<unsigned>(status.st_mode & 07777),
+                      static_cast<unsigned>(status.st_uid), static_cast<unsigned>(status.st_gid));
+        const testing::AssertionResult own = ownMountNamespace();
+        if (!own) {
+            return own;
+        }
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) {
+            return testing::AssertionFailure() << "cannot mount a tmpfs (" << options << ") at " << folder << ": "
+                                               << std::strerror(errno) << "; the full-disk situations need root";
+        }
+        at = folder;
+        return testing::AssertionSuccess();
+    }
+
+    // Takes every free block (one file, written until ENOSPC) or every free inode (a
+    // file each, until ENOSPC); the bound only stops a tmpfs that ignored nr_inodes.
+    testing::AssertionResult fill(Disk disk) {
+        const std::string block(4096, 'f');
+        for (int files = 0; files < 64; ++files) {
+            const int fd = open(at.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == ENOSPC && disk == Disk::noFreeInodes) {
+                break;
+            }
+            if (fd < 0) {
+                return testing::AssertionFailure() << "O_TMPFILE in " << at << ": " << std::strerror(errno);
+            }
+            fillers.push_back(fd);
+            if (disk == Disk::noFreeBlocks) {
+                while (write(fd, block.data(), block.size()) > 0) {
+                }
+                if (errno != ENOSPC) {
+                    return testing::AssertionFailure() << "filling " << at << ": " << std::strerror(errno);
+                }
+                break;
+            }
+        }
+        struct statvfs space = {};
+        if (statvfs(at.c_str(), &space) != 0) {
+            return testing::AssertionFailure() << "statvfs " << at << ": " << std::strerror(errno);
+        }
+        const unsigned long freeLeft = disk == Disk::noFreeBlocks ? space.f_bfree : space.f_ffree;
+        if (freeLeft != 0) {
+            return testing::AssertionFailure() << at << " still has " << freeLeft << " free after filling";
+        }
+        return testing::AssertionSuccess();
+    }
+
+private:
+    fs::path at;
+    std::vector<int> fillers;
+};
+
+// The new table a situation saves over the fixture's `target`.
+BindingTable newTableFor(const Situation& situation, const fs::path& target) {
+    if (situation.newSize == NewSize::large) {
+        return newTable();
+    }
+    struct stat status = {};
+    if (stat(target.c_str(), &status) != 0) {
+        ADD_FAILURE() << "stat " << target << ": " << std::strerror(errno);
+    }
+    const std::size_t space = static_cast<std::size_t>(status.st_blocks) * 512;
+    return newTableOfSize(situation.newSize == NewSize::oldFileSpace ? space : space / 2);
+}
 
 // The plain truncating rewrite every save is measured against.
 bool plainRewrite(const fs::path& target, const std::string& bytes) {
@@ -425,18 +562,27 @@ std::string describe(const SaveResult& result) {
 // where the plain rewrite tore the file must Gorvane have kept the old one instead.
 TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
     const std::string oldBytes = oldTableBytes();
-    const std::string newBytes = formatBindings(newTable());
     ASSERT_LT(oldBytes.size(), kSizeLimit);
-    ASSERT_GT(newBytes.size(), kSizeLimit);
+    ASSERT_GT(formatBindings(newTable()).size(), kSizeLimit);
     for (const Situation& situation : kSituations) {
         SCOPED_TRACE(situation.name);
         SaveResult results[2] = {};
         std::vector<std::string> after[2];
+        std::string newBytes[2];
         for (const bool byGorvane : {false, true}) {
             TempFolder folder;
             ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
             const fs::path data = folderAt(folder.path() / "data", 0755);
+            SmallDisk disk; // unmounted before the folder goes
+            if (situation.disk != Disk::ordinary) {
+                ASSERT_TRUE(disk.mount(data, situation.disk));
+            }
             const fs::path target = situation.build(data);
+            const BindingTable table = newTableFor(situation, target);
+            const std::string& bytes = newBytes[byGorvane] = formatBindings(table);
+            if (situation.disk != Disk::ordinary) {
+                ASSERT_TRUE(disk.fill(situation.disk));
+            }
             SaveResult& result = results[byGorvane];
             ASSERT_TRUE(runInChild(situation.unprivileged, data, [&] {
                 umask(022);
@@ -452,15 +598,20 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
                         return SaveResult{false, -1};
                     }
                 }
-                const bool saved = byGorvane ? saveBindingFile(target, newTable()) : plainRewrite(target, newBytes);
+                const bool saved = byGorvane ? saveBindingFile(target, table) : plainRewrite(target, bytes);
                 return SaveResult{saved, saved ? 0 : errno};
             }, result));
-            after[byGorvane] = snapshot(folder.path(), oldBytes, newBytes);
+            after[byGorvane] = snapshot(folder.path(), oldBytes, bytes);
         }
         const SaveResult& plain = results[0];
         const SaveResult& gorvane = results[1];
-        std::printf("%-60s plain rewrite %-38s Gorvane %s\n", situation.name, describe(plain).c_str(),
-                    describe(gorvane).c_str());
+        const bool plainTore = std::any_of(after[0].begin(), after[0].end(), [](const std::string& line) {
+            return line.find("content=torn") != std::string::npos;
+        });
+        std::printf("%-60s plain rewrite %-44s Gorvane %s (new table %zu bytes)\n", situation.name,
+                    (describe(plain) + (plainTore ? ", file torn" : "")).c_str(), describe(gorvane).c_str(),
+                    newBytes[1].size());
+        EXPECT_EQ(newBytes[1], newBytes[0]) << "the two fixtures differ";
         // The fixture really is the situation named: the plain rewrite meets it as expected.
         EXPECT_EQ(plain.saved, situation.plainError == 0);
         EXPECT_EQ(plain.saved ? 0 : plain.error, situation.plainError) << describe(plain);

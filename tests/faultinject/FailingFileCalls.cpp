@@ -2,8 +2,10 @@
 // on demand, as SQLite's I/O-error tests do. It interposes open, openat, readlink, fstat,
 // fchown, fchmod, fallocate, write, ftruncate, fsync, close and rename; nothing is
 // counted until the program calls gorvaneFaultArm(). A failed call returns what the
-// real one would on that error: write and fallocate ENOSPC, the others EIO. A failed
-// close still releases the descriptor, as Linux does.
+// real one would on that error: write and fallocate ENOSPC, the others EIO; or, on a
+// full quota, EDQUOT from each call that may meet one (a quota is counted when a file
+// is made or given to another owner, and a flush may be the first to report it, as
+// over NFS). A failed close still releases the descriptor, as Linux does.
 #undef _FORTIFY_SOURCE // its inline open() would clash with the definitions below
 
 #include <dlfcn.h>
@@ -25,6 +27,7 @@ struct FaultPlan {
     bool armed = false;
     long failAt = 0;
     bool persist = false;
+    bool quota = false;
     size_t writeLimit = 0;
     FaultReport report = {};
 };
@@ -34,6 +37,11 @@ FaultPlan plan;
 long environmentNumber(const char* name) {
     const char* text = std::getenv(name);
     return text ? std::strtol(text, nullptr, 10) : 0;
+}
+
+// The error of a call that can meet a full disk or quota, `otherwise` on a full disk.
+int noRoom(int otherwise) {
+    return plan.quota ? EDQUOT : otherwise;
 }
 
 // Counts the call and says whether it is the one to fail; if so, errno is set.
@@ -87,6 +95,8 @@ void gorvaneFaultArm() {
     plan.failAt = environmentNumber("GORVANE_FAULT_CALL");
     const char* mode = std::getenv("GORVANE_FAULT_MODE");
     plan.persist = mode && std::strcmp(mode, "persist") == 0;
+    const char* full = std::getenv("GORVANE_FAULT_FULL");
+    plan.quota = full && std::strcmp(full, "quota") == 0;
     plan.writeLimit = static_cast<size_t>(environmentNumber("GORVANE_FAULT_WRITE_LIMIT"));
     plan.armed = true;
 }
@@ -102,7 +112,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeArgument(flags, arguments);
     va_end(arguments);
-    if (failThisCall(openCall(flags), EIO)) {
+    if (failThisCall(openCall(flags), (flags & O_CREAT) ? noRoom(EIO) : EIO)) {
         return -1;
     }
     return realOpen(path, flags, mode);
@@ -114,7 +124,7 @@ int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeArgument(flags, arguments);
     va_end(arguments);
-    if (failThisCall(openCall(flags), EIO)) {
+    if (failThisCall(openCall(flags), (flags & O_CREAT) ? noRoom(EIO) : EIO)) {
         return -1;
     }
     return realOpenat(folder, path, flags, mode);
@@ -137,7 +147,7 @@ int fstat(int fd, struct stat* status) {
 
 int fchown(int fd, uid_t owner, gid_t group) {
     static const auto realFchown = next<int (*)(int, uid_t, gid_t)>("fchown");
-    if (failThisCall("fchown", EIO)) {
+    if (failThisCall("fchown", noRoom(EIO))) {
         return -1;
     }
     return realFchown(fd, owner, group);
@@ -153,7 +163,7 @@ int fchmod(int fd, mode_t mode) {
 
 int fallocate(int fd, int mode, off_t offset, off_t length) {
     static const auto realFallocate = next<int (*)(int, int, off_t, off_t)>("fallocate");
-    if (failThisCall("fallocate", ENOSPC)) {
+    if (failThisCall("fallocate", noRoom(ENOSPC))) {
         return -1;
     }
     return realFallocate(fd, mode, offset, length);
@@ -161,7 +171,7 @@ int fallocate(int fd, int mode, off_t offset, off_t length) {
 
 ssize_t write(int fd, const void* bytes, size_t count) {
     static const auto realWrite = next<ssize_t (*)(int, const void*, size_t)>("write");
-    if (failThisCall("write", ENOSPC)) {
+    if (failThisCall("write", noRoom(ENOSPC))) {
         return -1;
     }
     if (plan.armed && plan.writeLimit > 0 && count > plan.writeLimit) {
@@ -184,7 +194,7 @@ int ftruncate(int fd, off_t length) {
 
 int fsync(int fd) {
     static const auto realFsync = next<int (*)(int)>("fsync");
-    if (failThisCall(isFolder(fd) ? "fsync-folder" : "fsync", EIO)) {
+    if (failThisCall(isFolder(fd) ? "fsync-folder" : "fsync", noRoom(EIO))) {
         return -1;
     }
     return realFsync(fd);

@@ -3,6 +3,10 @@
 // Configured through the environment, read when armed:
 //   GORVANE_FAULT_CALL=N          the N-th counted call fails (1-based; 0 or unset: none)
 //   GORVANE_FAULT_MODE=persist    every counted call from the N-th on fails (default: once)
+//   GORVANE_FAULT_FULL=quota      failures are those of a full quota: EDQUOT from each call
+//                                 that can meet one (an open that creates, fchown, write,
+//                                 fallocate, fsync); default: a full disk's ENOSPC from
+//                                 write and fallocate; EIO from every other call
 //   GORVANE_FAULT_WRITE_LIMIT=K   each counted write passes at most K bytes, so that a
 //                                 save takes several writes and can fail between them
 #pragma once

@@ -1,14 +1,18 @@
 // Fault injection at every file call of a save, as SQLite's I/O-error tests do. A small
 // program saves the new table over a binding file holding the old one while the
-// preloaded fault library fails its N-th file call, once or from then on; N runs from
-// 1 until a save meets no fault. Three binding files are swept: a plain file and a
-// symbolic link, both replaced by a renamed temporary, and a hard-linked file, which
-// is rewritten in place. After each run: with a temporary, a fault before the rename
-// failed the save and left the old file, a fault after it left the new one; in place,
-// a fault before the first byte written failed the save and left the old file whole,
-// and any fault failed the save. Always: a failed save keeps the errno of the call
-// that failed, no temporary is left beside the file, the file keeps its owner, mode
-// and names.
+// preloaded fault library fails its N-th file call, once or from then on, with the
+// errors of a full disk or of a full quota; N runs from 1 until a save meets no fault.
+// Three binding files are swept: a plain file and a symbolic link, both replaced by a
+// renamed temporary, and a hard-linked file, which is rewritten in place. After each
+// run: with a temporary, a fault after the rename left the new table; one before it
+// that said the disk or quota was full (ENOSPC, EDQUOT) turned the save into an
+// in-place rewrite, which got through a single fault with the new table and failed
+// under a lasting one with the old file whole, its reservation failing before the
+// first byte; any other fault before the rename failed the save and left the old
+// file. In place, any fault failed the save, and one before the first byte written
+// left the old file whole. Always: a failed save keeps the errno of the call that
+// failed, no temporary is left beside the file, the file keeps its owner, mode and
+// names.
 // The cleanup's unlink is not failed: when that fails the temporary stays, whatever
 // the save does.
 #include <gtest/gtest.h>
@@ -18,10 +22,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BindingFile.h"
@@ -53,7 +59,7 @@ struct SaveRun {
     int wroteBeforeFault = 0;
 };
 
-std::vector<std::string> faultEnvironment(int failAt, const std::string& mode) {
+std::vector<std::string> faultEnvironment(int failAt, const std::string& mode, const std::string& full) {
     std::vector<std::string> environment;
     std::string sanitizerOptions;
     for (char** entry = environ; *entry; ++entry) {
@@ -67,15 +73,16 @@ std::vector<std::string> faultEnvironment(int failAt, const std::string& mode) {
     environment.push_back(std::string("LD_PRELOAD=") + GORVANE_FAULT_LIBRARY);
     environment.push_back("GORVANE_FAULT_CALL=" + std::to_string(failAt));
     environment.push_back("GORVANE_FAULT_MODE=" + mode);
+    environment.push_back("GORVANE_FAULT_FULL=" + full);
     environment.push_back("GORVANE_FAULT_WRITE_LIMIT=" + std::to_string(kWriteLimit));
     // The preloaded library comes before the sanitizer runtime, which it leaves working.
     environment.push_back("ASAN_OPTIONS=" + sanitizerOptions + "verify_asan_link_order=0");
     return environment;
 }
 
-SaveRun runSave(const fs::path& file, int failAt, const std::string& mode) {
+SaveRun runSave(const fs::path& file, int failAt, const std::string& mode, const std::string& full) {
     SaveRun run;
-    std::vector<std::string> environment = faultEnvironment(failAt, mode);
+    std::vector<std::string> environment = faultEnvironment(failAt, mode, full);
     std::vector<char*> environmentPointers;
     for (std::string& entry : environment) {
         environmentPointers.push_back(entry.data());
@@ -170,10 +177,13 @@ void build(Shape shape, const fs::path& folder, const std::string& oldBytes) {
     }
 }
 
-class FaultInjection : public testing::TestWithParam<const char*> {};
+// A fault once or from then on ("persist"), with the errors of a full "disk" or "quota".
+class FaultInjection : public testing::TestWithParam<std::tuple<const char*, const char*>> {};
 
 TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
-    const std::string mode = GetParam();
+    const std::string mode = std::get<0>(GetParam());
+    const std::string full = std::get<1>(GetParam());
+    const bool once = mode == "once";
     const std::string oldBytes = formatBindings(oldFaultTable());
     const std::string newBytes = formatBindings(newFaultTable());
     ASSERT_GT(newBytes.size(), 3u * kWriteLimit);
@@ -187,21 +197,23 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
         std::sort(names.begin(), names.end());
         std::set<std::string> failedCalls;
         int cleanRunAt = 0;
+        int rewrittenInPlace = 0; // runs whose temporary found no room
         for (int failAt = 1; failAt <= kMostCalls; ++failAt) {
-            SCOPED_TRACE(std::string(situation.name) + ", " + mode + " fault at call " + std::to_string(failAt));
+            SCOPED_TRACE(std::string(situation.name) + ", " + mode + " " + full + " fault at call " +
+                         std::to_string(failAt));
             TempFolder folder;
             const fs::path file = folder.path() / kBindingFileName;
             ASSERT_NO_FATAL_FAILURE(build(situation.shape, folder.path(), oldBytes));
             struct stat before = {};
             ASSERT_EQ(stat(file.c_str(), &before), 0);
-            const SaveRun run = runSave(file, failAt, mode);
+            const SaveRun run = runSave(file, failAt, mode, full);
             ASSERT_TRUE(run.reported) << run.output;
             const std::string bytes = readFileBytes(file);
             const bool holdsNew = bytes == newBytes;
             const bool holdsOld = bytes == oldBytes;
-            std::printf("%s, %s N=%d: %s failed, save %s (errno %d), file holds the %s table\n", situation.name,
-                        mode.c_str(), failAt, run.firstFault.c_str(), run.saved ? "succeeded" : "failed",
-                        run.saveErrno, holdsNew ? "new" : holdsOld ? "old" : "torn");
+            std::printf("%s, %s %s N=%d: %s failed, save %s (errno %d), file holds the %s table\n", situation.name,
+                        mode.c_str(), full.c_str(), failAt, run.firstFault.c_str(),
+                        run.saved ? "succeeded" : "failed", run.saveErrno, holdsNew ? "new" : holdsOld ? "old" : "torn");
 
             EXPECT_EQ(folderEntries(folder.path()), names);
             struct stat after = {};
@@ -232,6 +244,13 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
                 // The folder's flush failed: the new table is already in place, whatever
                 // the save reports.
                 EXPECT_TRUE(holdsNew);
+            } else if (run.firstFaultErrno == ENOSPC || run.firstFaultErrno == EDQUOT) {
+                // The temporary found no room, so the old file was rewritten in place: past
+                // a single fault it holds the new table; under a lasting one the space
+                // reservation failed before the first byte of it changed.
+                ++rewrittenInPlace;
+                EXPECT_EQ(run.saved, once ? 1 : 0);
+                EXPECT_TRUE(once ? holdsNew : holdsOld);
             } else {
                 EXPECT_EQ(run.saved, 0);
                 EXPECT_TRUE(holdsOld);
@@ -241,8 +260,12 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
             }
         }
         ASSERT_GT(cleanRunAt, 0) << situation.name << ": no save got through in " << kMostCalls << " runs";
-        std::printf("%s, %s: a fault at each of calls 1 to %d; the save without one made %d calls\n", situation.name,
-                    mode.c_str(), cleanRunAt - 1, cleanRunAt - 1);
+        std::printf("%s, %s %s: a fault at each of calls 1 to %d; the save without one made %d calls; %d runs "
+                    "rewrote in place after the temporary found no room\n",
+                    situation.name, mode.c_str(), full.c_str(), cleanRunAt - 1, cleanRunAt - 1, rewrittenInPlace);
+        if (situation.shape != Shape::hardLink) {
+            EXPECT_GT(rewrittenInPlace, 0) << situation.name << ": no fault sent the save in place";
+        }
 
         // Without these the sweep would not have reached every call a save makes.
         std::string failedList;
@@ -253,6 +276,10 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FaultInjection, testing::Values("once", "persist"));
+INSTANTIATE_TEST_SUITE_P(Modes, FaultInjection,
+                         testing::Combine(testing::Values("once", "persist"), testing::Values("disk", "quota")),
+                         [](const testing::TestParamInfo<FaultInjection::ParamType>& run) {
+                             return std::string(std::get<0>(run.param)) + "_" + std::get<1>(run.param);
+                         });
 
 } // namespace
