@@ -9,7 +9,7 @@
 
 FileWriteCounter::FileWriteCounter(const std::filesystem::path& file)
     : notifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name(file.filename().string()) {
-    if (notifications < 0 || inotify_add_watch(notifications, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    if (notifications < 0 || inotify_add_watch(notifications, file.parent_path().c_str(), IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE) < 0) {
         throw std::runtime_error("cannot watch " + file.parent_path().string() + ": " + std::strerror(errno));
     }
 }
@@ -28,7 +28,14 @@ int FileWriteCounter::count() {
         for (ssize_t offset = 0; offset < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
             if (event->len > 0 && name == event->name) {
-                ++writes;
+                // A save opens the old file for writing to learn that it may, so a
+                // close after writing counts only when bytes or length changed before it.
+                if (event->mask & IN_MODIFY) {
+                    modified = true;
+                } else if ((event->mask & IN_MOVED_TO) || modified) {
+                    ++writes;
+                    modified = false;
+                }
             }
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }

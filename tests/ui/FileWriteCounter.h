@@ -1,6 +1,6 @@
 // Counts how often a file is written or replaced, from the file system's own
 // change notifications (Linux inotify): a save through a temporary file shows up
-// as one rename onto the name, a save in place as one close after writing.
+// as one rename onto the name, a save in place as changes and then one close.
 #pragma once
 
 #include <filesystem>
@@ -21,4 +21,5 @@ private:
     int notifications;
     std::string name;
     int writes = 0;
+    bool modified = false; // changed since it was last closed
 };
