@@ -6,6 +6,12 @@
 
 #include "BindingTable.h"
 
+// Said while a binding file that exists could not be read: at that load, and at
+// each save refused until the next (also the settings page's warning).
+inline constexpr const char* kBindingsNotLoaded = "Bindings not loaded: preset_bindings.cfg could not be read";
+inline constexpr const char* kBindingsNotSaved =
+    "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
+
 enum class LoadResult {
     Loaded,     // the file was read whole and its bindings added
     Missing,    // no such file (or no such folder): the normal first start

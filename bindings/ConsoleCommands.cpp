@@ -1,68 +1,63 @@
-// The console commands gv_bind, gv_unbind, gv_list, gv_apply and gv_apply_1..10.
-// Every number they take or print is a slot, used as typed.
-#include <optional>
-#include <string>
+#include "ConsoleCommands.h"
 
+#include <optional>
+
+#include "CVarManagerWrapper.h"
 #include "CodeSafety.h"
-#include "Gorvane.h"
 #include "SlotText.h"
 
-void Gorvane::handleBind(std::vector<std::string> arguments) {
+std::string numberedApplyName(std::int32_t slot) {
+    return "gv_apply_" + std::to_string(slot);
+}
+
+std::string numberedApplyDescription(std::int32_t slot) {
+    return "Apply BakkesMod preset for slot " + std::to_string(slot);
+}
+
+bool bindCommand(BindingTable& table, const CommandArguments& arguments, CVarManagerWrapper& console) {
     if (arguments.size() < 3) {
-        return;
+        return false;
     }
-    try {
-        const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
-        if (!slot) {
-            return;
-        }
-        const std::string& code = arguments[2];
-        if (const char* reason = unstorableCodeReason(code)) {
-            consoleHandle->log(std::string("Binding not stored: ") + reason);
-            return;
-        }
-        bindings[*slot] = code;
-        saveBindings();
-    } catch (...) {
-        // A console command fails silently; a change already made stays made.
+    const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
+    if (!slot) {
+        return false;
     }
+    const std::string& code = arguments[2];
+    if (const char* reason = unstorableCodeReason(code)) {
+        console.log(std::string("Binding not stored: ") + reason);
+        return false;
+    }
+    table[*slot] = code;
+    return true;
 }
 
-void Gorvane::handleUnbind(std::vector<std::string> arguments) {
+bool unbindCommand(BindingTable& table, const CommandArguments& arguments) {
     if (arguments.size() < 2) {
+        return false;
+    }
+    const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
+    return slot && table.erase(*slot) > 0;
+}
+
+void listCommand(const BindingTable& table, CVarManagerWrapper& console) {
+    if (table.empty()) {
+        console.log("No bindings.");
         return;
     }
-    try {
-        const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
-        if (slot && bindings.erase(*slot) > 0) {
-            saveBindings();
-        }
-    } catch (...) {
+    for (const auto& [slot, code] : table) {
+        console.log("Slot " + std::to_string(slot) + " -> " + code);
     }
 }
 
-void Gorvane::handleList(std::vector<std::string> /*arguments*/) {
-    if (bindings.empty()) {
-        consoleHandle->log("No bindings.");
-        return;
-    }
-    for (const auto& [slot, code] : bindings) {
-        consoleHandle->log("Slot " + std::to_string(slot) + " -> " + code);
-    }
+const std::string* boundCode(const BindingTable& table, std::int32_t slot) {
+    const auto binding = table.find(slot);
+    return binding == table.end() ? nullptr : &binding->second;
 }
 
-void Gorvane::handleApply(std::vector<std::string> arguments) {
+const std::string* applyCommandCode(const BindingTable& table, const CommandArguments& arguments) {
     if (arguments.size() < 2) {
-        return;
+        return nullptr;
     }
-    try {
-        if (const std::optional<std::int32_t> slot = parseSlot(arguments[1])) {
-            applyBinding(*slot);
-        }
-    } catch (...) {
-    }
-}
-
-void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*arguments*/) {
-    applyBinding(slot);
+    const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
+    return slot ? boundCode(table, *slot) : nullptr;
 }

@@ -30,3 +30,10 @@ function(gorvane_imgui_library name)
     target_link_libraries(${name} PUBLIC glfw OpenGL::GL ${CMAKE_DL_LIBS})
   endif()
 endfunction()
+
+# Code that calls Dear ImGui without carrying a copy: its headers and the shared
+# configuration; the library it ends up in links the copy.
+function(gorvane_imgui_headers target)
+  target_include_directories(${target} SYSTEM PRIVATE ${GORVANE_IMGUI_DIR} ${CMAKE_SOURCE_DIR}/cmake/imgui)
+  target_compile_definitions(${target} PRIVATE IMGUI_USER_CONFIG="gorvane_imconfig.h")
+endfunction()

@@ -1,14 +1,28 @@
-// The library's face toward the host: the exported descriptor and entry points,
-// the plugin holder, and the object's lifetime and start-up sequence.
+// The library's face toward the host, and the plugin object:
+//   [SECTION] Descriptor, entry points and the plugin holder
+//   [SECTION] Lifetime: onLoad, onUnload
+//   [SECTION] The binding file
+//   [SECTION] Preset switching
+//   [SECTION] Console commands
+//   [SECTION] Settings page
 #include "Gorvane.h"
 
 #include <cstddef>
-#include <functional>
+#include <utility>
 
+#include "BindingFile.h"
+#include "BindingFileIO.h"
+#include "ConsoleCommands.h"
+#include "GorvaneVersion.h"
+#include "PresetSwitching.h"
 #include "imgui.h"
 
 using BakkesMod::Plugin::PluginDescriptor;
 using BakkesMod::Plugin::PluginHolder;
+
+//-----------------------------------------------------------------------------
+// [SECTION] Descriptor, entry points and the plugin holder
+//-----------------------------------------------------------------------------
 
 extern "C" {
 GV_DLL_EXPORT extern const PluginDescriptor exports;
@@ -29,9 +43,6 @@ static_assert(offsetof(PluginDescriptor, destroyEntry) == 56);
 
 namespace {
 
-constexpr const char* kPluginName = "Gorvane";
-constexpr const char* kEquipPresetEvent = "Function TAGame.GFxData_LoadoutSets_TA.EquipPreset";
-
 // Owns the plugin object together with any copy the host makes of it.
 PluginHolder pluginHolder;
 
@@ -39,7 +50,8 @@ PluginHolder pluginHolder;
 
 // __FILE__ is mapped to the path relative to the source tree at compile time.
 const PluginDescriptor exports = {
-    BakkesMod::Plugin::kInterfaceVersion, __FILE__, kPluginName, kPluginName, "1.1.1", 1, getPlugin, deleteMe,
+    BakkesMod::Plugin::kInterfaceVersion, __FILE__, GORVANE_NAME, GORVANE_NAME, GORVANE_VERSION_TEXT, 1, getPlugin,
+    deleteMe,
 };
 
 PluginHolder* getPlugin() {
@@ -58,6 +70,18 @@ void deleteMe() {
 Gorvane::Gorvane() = default;
 Gorvane::~Gorvane() = default;
 
+std::string Gorvane::panelName() {
+    return GORVANE_NAME;
+}
+
+void Gorvane::setUiContext(std::uintptr_t context) {
+    ImGui::SetCurrentContext(reinterpret_cast<ImGuiContext*>(context));
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Lifetime: onLoad, onUnload
+//-----------------------------------------------------------------------------
+
 void Gorvane::onLoad() {
     loadBindings();
 
@@ -72,25 +96,22 @@ void Gorvane::onLoad() {
         enabled = enabledVariable.getBoolValue();
     } // the handle is released here, before the commands are registered
 
-    consoleHandle->registerNotifier(
-        "gv_bind", [this](std::vector<std::string> arguments) { handleBind(std::move(arguments)); },
-        "Bind a BakkesMod preset code to an RL preset slot", 0);
-    consoleHandle->registerNotifier(
-        "gv_unbind", [this](std::vector<std::string> arguments) { handleUnbind(std::move(arguments)); },
-        "Unbind an RL preset slot", 0);
-    consoleHandle->registerNotifier(
-        "gv_list", [this](std::vector<std::string> arguments) { handleList(std::move(arguments)); },
-        "List all bindings", 0);
-    for (std::int32_t slot = 1; slot <= 10; ++slot) {
-        const std::string number = std::to_string(slot);
+    const auto registerCommand = [this](const std::string& name, void (Gorvane::*handler)(std::vector<std::string>),
+                                        const std::string& description) {
         consoleHandle->registerNotifier(
-            "gv_apply_" + number,
+            name, [this, handler](std::vector<std::string> arguments) { (this->*handler)(std::move(arguments)); },
+            description, 0);
+    };
+    registerCommand(kBindCommand.name, &Gorvane::handleBind, kBindCommand.description);
+    registerCommand(kUnbindCommand.name, &Gorvane::handleUnbind, kUnbindCommand.description);
+    registerCommand(kListCommand.name, &Gorvane::handleList, kListCommand.description);
+    for (std::int32_t slot = 1; slot <= kNumberedApplyCount; ++slot) {
+        consoleHandle->registerNotifier(
+            numberedApplyName(slot),
             [this, slot](std::vector<std::string> arguments) { handleApplyNumbered(slot, std::move(arguments)); },
-            "Apply BakkesMod preset for slot " + number, 0);
+            numberedApplyDescription(slot), 0);
     }
-    consoleHandle->registerNotifier(
-        "gv_apply", [this](std::vector<std::string> arguments) { handleApply(std::move(arguments)); },
-        "Apply BakkesMod preset for a specific slot", 0);
+    registerCommand(kApplyCommand.name, &Gorvane::handleApply, kApplyCommand.description);
 
     consoleHandle->log("Hooking preset change event...");
     gameHandle->HookEventWithCallerPost<ActorWrapper>(
@@ -104,10 +125,103 @@ void Gorvane::onUnload() {
     saveBindings();
 }
 
-std::string Gorvane::panelName() {
-    return kPluginName;
+//-----------------------------------------------------------------------------
+// [SECTION] The binding file, in the host's data folder, asked for afresh each time
+//-----------------------------------------------------------------------------
+
+void Gorvane::loadBindings() {
+    const LoadResult result = loadBindingFile(gameHandle->GetDataFolder() / kBindingFileName, bindings);
+    bindingFileUnread = result == LoadResult::Unreadable;
+    if (bindingFileUnread) {
+        consoleHandle->log(kBindingsNotLoaded);
+    }
 }
 
-void Gorvane::setUiContext(std::uintptr_t context) {
-    ImGui::SetCurrentContext(reinterpret_cast<ImGuiContext*>(context));
+void Gorvane::saveBindings() {
+    if (bindingFileUnread) {
+        consoleHandle->log(kBindingsNotSaved);
+        return;
+    }
+    saveBindingFile(gameHandle->GetDataFolder() / kBindingFileName, bindings);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Preset switching
+//-----------------------------------------------------------------------------
+
+void Gorvane::applyCode(const std::string& code) {
+    if (consoleHandle) {
+        sendItemModCode(*consoleHandle, code);
+    }
+}
+
+void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::string /*eventName*/) {
+    if (!enabled || parameters == nullptr) {
+        return;
+    }
+    equippedSlot = equippedSlotOf(parameters);
+    if (const std::string* code = boundCode(bindings, equippedSlot)) {
+        applyCode(*code);
+    }
+}
+
+void Gorvane::handleEnabledChanged(std::string /*oldValue*/, CVarWrapper variable) {
+    enabled = variable.getBoolValue();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Console commands: a failing command says nothing, and a change
+// already made to the table stays made.
+//-----------------------------------------------------------------------------
+
+void Gorvane::handleBind(std::vector<std::string> arguments) {
+    try {
+        if (bindCommand(bindings, arguments, *consoleHandle)) {
+            saveBindings();
+        }
+    } catch (...) {
+    }
+}
+
+void Gorvane::handleUnbind(std::vector<std::string> arguments) {
+    try {
+        if (unbindCommand(bindings, arguments)) {
+            saveBindings();
+        }
+    } catch (...) {
+    }
+}
+
+void Gorvane::handleList(std::vector<std::string> /*arguments*/) {
+    listCommand(bindings, *consoleHandle);
+}
+
+void Gorvane::handleApply(std::vector<std::string> arguments) {
+    try {
+        if (const std::string* code = applyCommandCode(bindings, arguments)) {
+            applyCode(*code);
+        }
+    } catch (...) {
+    }
+}
+
+void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*arguments*/) {
+    if (const std::string* code = boundCode(bindings, slot)) {
+        applyCode(*code);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Settings page
+//-----------------------------------------------------------------------------
+
+void Gorvane::drawSettings() {
+    const SettingsPanelRequests requests = drawSettingsPanel(
+        {bindings, equippedSlot, editingSlot, newCodeBuffer, editCodeBuffer, enabled, bindingFileUnread});
+    if (requests.enabledClicked) {
+        consoleHandle->getCvar("gv_enabled").setValue(enabled ? 1 : 0);
+    }
+    if (requests.saveBindings) {
+        saveBindings();
+    }
 }

@@ -1,6 +1,7 @@
 // Gorvane: applies the item-mod code bound to a garage preset when the game
-// equips that preset. The one plugin object, its fields and its operations; the
-// bodies live with the subsystem that owns them (bindings/, ui/).
+// equips that preset. The one plugin object: its fields and the operations the
+// host and its registrations call. Each operation is a thin call into bindings/
+// (the table, its file, preset switching, the console commands) or ui/ (the page).
 #pragma once
 
 #include <cstdint>
@@ -9,17 +10,10 @@
 
 #include "BakkesModPlugin.h"
 #include "BindingTable.h"
+#include "SettingsPanel.h"
 
 class CVarWrapper;
 class ActorWrapper;
-
-constexpr std::size_t kCodeBufferSize = 512;
-
-// While a binding file that exists could not be read, the table holds none of its
-// bindings, and a save would write that loss over them.
-inline constexpr const char* kBindingsNotLoaded = "Bindings not loaded: preset_bindings.cfg could not be read";
-inline constexpr const char* kBindingsNotSaved =
-    "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
 
 class Gorvane : public BakkesMod::Plugin::BakkesModPlugin, public BakkesMod::Plugin::PluginSettingsWindow {
 public:
@@ -36,8 +30,6 @@ public:
     void loadBindings();
     void saveBindings();
     void applyCode(const std::string& code);
-    // applyCode with the slot's code, if the slot has a binding.
-    void applyBinding(std::int32_t slot);
 
     void handleEquipPreset(ActorWrapper caller, void* parameters, std::string eventName);
     void handleEnabledChanged(std::string oldValue, CVarWrapper variable);
@@ -54,6 +46,6 @@ public:
     char editCodeBuffer[kCodeBufferSize] = {};
     bool enabled = true;
     // Set by a load that found the file but could not read it; every save is then
-    // refused until the next load.
+    // refused until the next load, so the bindings in it are never written over.
     bool bindingFileUnread = false;
 };

@@ -1,9 +1,261 @@
-// Gorvane::drawSettings: the plug-in's page inside the host's settings window,
-// drawn afresh on every frame into the context the host handed over.
-#include "Gorvane.h"
-#include "PanelBlocks.h"
+// The settings page, top to bottom:
+//   [SECTION] Colours and shared widgets
+//   [SECTION] Title and enable switch
+//   [SECTION] List of bindings (view form, edit form, removals after the walk)
+//   [SECTION] New binding form
+//   [SECTION] Status, help and about
+// Item-mod codes reach text widgets only as "%s" arguments, and every colour pushed
+// is popped around the one widget it is for.
+#include "SettingsPanel.h"
 
-void Gorvane::drawSettings() {
-    drawBindingsBlock(*this);
-    drawNewBindingBlock(*this);
+#include <cinttypes>
+#include <string>
+#include <vector>
+
+#include "BindingFileIO.h"
+#include "CodeSafety.h"
+#include "GorvaneVersion.h"
+#include "PanelText.h"
+#include "imgui.h"
+
+namespace {
+
+//-----------------------------------------------------------------------------
+// [SECTION] Colours and shared widgets
+//-----------------------------------------------------------------------------
+
+struct ButtonColours {
+    ImVec4 normal;
+    ImVec4 hovered;
+};
+
+struct HeaderColours {
+    ImVec4 normal;
+    ImVec4 hovered;
+    ImVec4 active;
+};
+
+const ImVec4 kTitleColour(0.4f, 0.8f, 1.0f, 1.0f);
+const ImVec4 kListHeadingColour(1.0f, 0.8f, 0.2f, 1.0f);
+const ImVec4 kCodeColour(0.3f, 1.0f, 0.3f, 1.0f);
+const ImVec4 kFormHeadingColour(0.2f, 1.0f, 0.4f, 1.0f);
+const ImVec4 kWarningColour(1.0f, 0.3f, 0.3f, 1.0f);
+const HeaderColours kEquippedHeader = {
+    ImVec4(0.1f, 0.6f, 0.1f, 0.8f), ImVec4(0.1f, 0.7f, 0.1f, 0.9f), ImVec4(0.1f, 0.8f, 0.1f, 1.0f)};
+const HeaderColours kOtherHeader = {
+    ImVec4(0.1f, 0.4f, 0.7f, 0.6f), ImVec4(0.1f, 0.5f, 0.8f, 0.7f), ImVec4(0.1f, 0.6f, 0.9f, 0.8f)};
+// "Save" and "Add Binding" are the same green.
+const ButtonColours kGreenButton = {ImVec4(0.2f, 0.7f, 0.2f, 1.0f), ImVec4(0.3f, 0.8f, 0.3f, 1.0f)};
+const ButtonColours kEditButton = {ImVec4(0.3f, 0.5f, 0.8f, 1.0f), ImVec4(0.4f, 0.6f, 0.9f, 1.0f)};
+const ButtonColours kRemoveButton = {ImVec4(0.8f, 0.2f, 0.2f, 1.0f), ImVec4(1.0f, 0.3f, 0.3f, 1.0f)};
+
+// The number field's value from frame to frame; 1 whenever the library is loaded.
+int newPresetNumber = 1;
+
+// A button tinted with its own colours; the pressed colour stays the style's, and
+// both pushed colours are popped before the caller acts on the press.
+bool buttonWithColours(const char* label, const ButtonColours& colours, const ImVec2& size = ImVec2(0, 0)) {
+    ImGui::PushStyleColor(ImGuiCol_Button, colours.normal);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colours.hovered);
+    const bool pressed = ImGui::Button(label, size);
+    ImGui::PopStyleColor(2);
+    return pressed;
+}
+
+void drawSeparatorWithSpacing() {
+    ImGui::Spacing();
+    ImGui::Separator();
+    ImGui::Spacing();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Title and enable switch
+//-----------------------------------------------------------------------------
+
+void drawTitleAndSwitch(const SettingsPanelState& state, SettingsPanelRequests& requests) {
+    ImGui::TextColored(kTitleColour, "Gorvane");
+    ImGui::Text("Bind BakkesMod item codes to garage presets");
+    ImGui::Separator();
+    ImGui::Spacing();
+    // The click has already flipped `enabled`; the plug-in passes it on to gv_enabled.
+    if (ImGui::Checkbox("Enable automatic preset switching", &state.enabled)) {
+        requests.enabledClicked = true;
+    }
+    drawSeparatorWithSpacing();
+    ImGui::TextColored(kListHeadingColour, "Your Bindings");
+    ImGui::Text("Manage your preset bindings below");
+    ImGui::Spacing();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] List of bindings
+//-----------------------------------------------------------------------------
+
+void drawEditForm(const SettingsPanelState& state, std::string& code, SettingsPanelRequests& requests) {
+    ImGui::Text("Edit BakkesMod Code:");
+    ImGui::SetNextItemWidth(-100);
+    ImGui::InputText("##editcode", state.editCodeBuffer, kCodeBufferSize);
+    ImGui::Spacing();
+    if (buttonWithColours("Save", kGreenButton)) {
+        // An emptied field means "keep the code": only edit mode ends. White space
+        // alone counts as empty, since it would not load back from the file.
+        if (!isBlankCode(state.editCodeBuffer)) {
+            code = state.editCodeBuffer;
+            requests.saveBindings = true;
+        }
+        state.editingSlot = -1;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel")) {
+        state.editingSlot = -1;
+    }
+}
+
+void drawViewForm(const SettingsPanelState& state, std::int32_t slot, const std::string& code,
+                  std::vector<std::int32_t>& removals) {
+    ImGui::Text("BakkesMod Code:");
+    ImGui::SameLine();
+    ImGui::TextColored(kCodeColour, "%s", shownCode(code).text);
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", code.c_str());
+    }
+    ImGui::Spacing();
+    if (buttonWithColours("Edit", kEditButton)) {
+        state.editingSlot = slot;
+        copyCodeToBuffer(code, state.editCodeBuffer, kCodeBufferSize);
+    }
+    ImGui::SameLine();
+    if (buttonWithColours("Remove", kRemoveButton)) {
+        removals.push_back(slot);
+        if (state.editingSlot == slot) {
+            state.editingSlot = -1;
+        }
+    }
+}
+
+void drawBinding(const SettingsPanelState& state, std::int32_t slot, std::string& code,
+                 std::vector<std::int32_t>& removals, SettingsPanelRequests& requests) {
+    // Every binding repeats the same labels; the slot keeps their identities apart.
+    ImGui::PushID(slot);
+    const bool equipped = slot == state.equippedSlot;
+    const HeaderColours& colours = equipped ? kEquippedHeader : kOtherHeader;
+    ImGui::PushStyleColor(ImGuiCol_Header, colours.normal);
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, colours.hovered);
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, colours.active);
+    const bool open = ImGui::CollapsingHeader(headerLabel(slot, equipped).text);
+    ImGui::PopStyleColor(3);
+    if (open) {
+        ImGui::Indent();
+        if (slot == state.editingSlot) {
+            drawEditForm(state, code, requests);
+        } else {
+            drawViewForm(state, slot, code, removals);
+        }
+        ImGui::Unindent();
+        ImGui::Spacing();
+    }
+    ImGui::PopID();
+}
+
+void drawBindingsList(const SettingsPanelState& state, SettingsPanelRequests& requests) {
+    if (state.bindings.empty()) {
+        ImGui::TextDisabled("No bindings yet. Add one below!");
+        return;
+    }
+    ImGui::BeginChild("BindingsList", ImVec2(0, 200), true);
+    // Erasing while walking the table would pull entries from under the walk, so
+    // removals wait until it is done. Empty, the list costs no allocation.
+    std::vector<std::int32_t> removals;
+    for (auto& [slot, code] : state.bindings) {
+        drawBinding(state, slot, code, removals, requests);
+    }
+    for (const std::int32_t slot : removals) {
+        state.bindings.erase(slot);
+    }
+    if (!removals.empty()) {
+        requests.saveBindings = true;
+    }
+    ImGui::EndChild();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] New binding form
+//-----------------------------------------------------------------------------
+
+void addBinding(const SettingsPanelState& state, SettingsPanelRequests& requests) {
+    // White space alone would not load back from the file: it adds nothing, as an
+    // empty field does.
+    if (isBlankCode(state.newCodeBuffer)) {
+        return;
+    }
+    state.bindings[newPresetNumber - 1] = state.newCodeBuffer;
+    requests.saveBindings = true;
+    // Only the first byte: the field shows empty, the preset number stays.
+    state.newCodeBuffer[0] = '\0';
+}
+
+void drawNewBindingForm(const SettingsPanelState& state, SettingsPanelRequests& requests) {
+    ImGui::TextColored(kFormHeadingColour, "Add New Binding");
+    ImGui::Spacing();
+    ImGui::Text("Preset Number (1-50):");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(100);
+    ImGui::InputInt("##newslot", &newPresetNumber, 1, 100);
+    // Clamped before anything reads it, so the add below always sees 1 to 50.
+    newPresetNumber = clampPresetNumber(newPresetNumber);
+    ImGui::Text("BakkesMod Code:");
+    ImGui::SetNextItemWidth(400);
+    ImGui::InputText("##newcode", state.newCodeBuffer, kCodeBufferSize);
+    ImGui::Spacing();
+    if (buttonWithColours("Add Binding", kGreenButton, ImVec2(150, 0))) {
+        addBinding(state, requests);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Status, help and about
+//-----------------------------------------------------------------------------
+
+void drawStatus(const SettingsPanelState& state) {
+    // Players who never open the console must still learn that changes are not kept.
+    if (state.bindingFileUnread) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
+        ImGui::TextWrapped("%s", kBindingsNotSaved);
+        ImGui::PopStyleColor();
+    }
+    ImGui::Text("Total bindings: %d", static_cast<int>(state.bindings.size()));
+    if (state.equippedSlot >= 0) {
+        ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(state.equippedSlot));
+    }
+}
+
+void drawHelp() {
+    if (ImGui::CollapsingHeader("Help")) {
+        ImGui::Indent();
+        ImGui::TextWrapped("How to use:\n"
+                           "1. Create a custom preset in BakkesMod's Item Mod menu\n"
+                           "2. Copy the preset code\n"
+                           "3. Enter the preset number (1-50) matching your garage preset\n"
+                           "4. Paste the code and click 'Add Binding'\n"
+                           "5. When you switch to that garage preset, the Item Mod will auto-apply!\n"
+                           "\n");
+        ImGui::Unindent();
+    }
+}
+
+} // namespace
+
+SettingsPanelRequests drawSettingsPanel(const SettingsPanelState& state) {
+    SettingsPanelRequests requests;
+    drawTitleAndSwitch(state, requests);
+    drawBindingsList(state, requests);
+    drawSeparatorWithSpacing();
+    drawNewBindingForm(state, requests);
+    drawSeparatorWithSpacing();
+    drawStatus(state);
+    drawSeparatorWithSpacing();
+    drawHelp();
+    ImGui::Spacing();
+    ImGui::TextDisabled(GORVANE_ABOUT_TEXT);
+    return requests;
 }

@@ -1,0 +1,45 @@
+// The console commands gv_bind, gv_unbind, gv_list, gv_apply and gv_apply_1..10:
+// their names and descriptions, and what each does to the binding table. Every
+// number they take or print is a slot, used as typed. The plug-in registers them,
+// saves when a command changed the table and applies the codes they name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BindingTable.h"
+
+class CVarManagerWrapper;
+
+using CommandArguments = std::vector<std::string>; // the command's name first
+
+struct CommandText {
+    const char* name;
+    const char* description;
+};
+
+inline constexpr CommandText kBindCommand = {"gv_bind", "Bind a BakkesMod preset code to an RL preset slot"};
+inline constexpr CommandText kUnbindCommand = {"gv_unbind", "Unbind an RL preset slot"};
+inline constexpr CommandText kListCommand = {"gv_list", "List all bindings"};
+inline constexpr CommandText kApplyCommand = {"gv_apply", "Apply BakkesMod preset for a specific slot"};
+// gv_apply_1 to gv_apply_10, each for its own slot N.
+inline constexpr std::int32_t kNumberedApplyCount = 10;
+std::string numberedApplyName(std::int32_t slot);        // "gv_apply_N"
+std::string numberedApplyDescription(std::int32_t slot); // "Apply BakkesMod preset for slot N"
+
+// gv_bind SLOT CODE: true when the table changed. A code the file could not give
+// back is refused with one log line.
+bool bindCommand(BindingTable& table, const CommandArguments& arguments, CVarManagerWrapper& console);
+
+// gv_unbind SLOT: true when a binding was removed.
+bool unbindCommand(BindingTable& table, const CommandArguments& arguments);
+
+// gv_list: one log line per binding in slot order, or "No bindings.".
+void listCommand(const BindingTable& table, CVarManagerWrapper& console);
+
+// The code bound to the slot, or null when it has none.
+const std::string* boundCode(const BindingTable& table, std::int32_t slot);
+
+// gv_apply SLOT: the code to apply, or null when the slot is unreadable or unbound.
+const std::string* applyCommandCode(const BindingTable& table, const CommandArguments& arguments);

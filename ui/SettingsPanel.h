@@ -1,0 +1,31 @@
+// The plug-in's page inside the host's settings window, drawn afresh on every
+// frame with Dear ImGui into the context the host handed over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "BindingTable.h"
+
+// Each code field holds at most 511 bytes and a closing NUL.
+constexpr std::size_t kCodeBufferSize = 512;
+
+// What the page draws from and changes. All of it belongs to the plug-in and lasts
+// from frame to frame; the page itself keeps only the new binding's preset number.
+struct SettingsPanelState {
+    BindingTable& bindings;
+    std::int32_t equippedSlot;   // -1: none reported yet
+    std::int32_t& editingSlot;   // -1: no binding in edit mode
+    char* newCodeBuffer;         // kCodeBufferSize bytes
+    char* editCodeBuffer;        // kCodeBufferSize bytes
+    bool& enabled;
+    bool bindingFileUnread;      // shows the warning that nothing is saved
+};
+
+// What the plug-in must do once the page is drawn.
+struct SettingsPanelRequests {
+    bool saveBindings = false;   // the table changed
+    bool enabledClicked = false; // the checkbox flipped `enabled`
+};
+
+SettingsPanelRequests drawSettingsPanel(const SettingsPanelState& state);
