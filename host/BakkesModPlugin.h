@@ -2,6 +2,7 @@
 // the base class of every plug-in, and the settings-window interface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,18 @@ struct PluginDescriptor {
     void (*destroyEntry)();
 };
 
+// The host reads the record by these offsets, with 64-bit pointers.
+static_assert(sizeof(void*) == 8, "the descriptor is laid out for 64-bit pointers");
+static_assert(sizeof(PluginDescriptor) == 64);
+static_assert(offsetof(PluginDescriptor, interfaceVersion) == 0);
+static_assert(offsetof(PluginDescriptor, sourceFile) == 8);
+static_assert(offsetof(PluginDescriptor, typeName) == 16);
+static_assert(offsetof(PluginDescriptor, displayName) == 24);
+static_assert(offsetof(PluginDescriptor, versionText) == 32);
+static_assert(offsetof(PluginDescriptor, category) == 40);
+static_assert(offsetof(PluginDescriptor, createEntry) == 48);
+static_assert(offsetof(PluginDescriptor, destroyEntry) == 56);
+
 // The host writes into objects of this class, so its layout is part of the
 // contract: the table of virtual operations, then the two handles.
 class BAKKESMOD_PLUGIN_API BakkesModPlugin {
@@ -57,3 +70,12 @@ public:
 };
 
 } // namespace BakkesMod::Plugin
+
+// What a plug-in library exports, under plain names; only a plug-in defines them.
+#if defined(BAKKESMOD_PLUGIN_BUILD)
+extern "C" {
+GV_DLL_EXPORT extern const BakkesMod::Plugin::PluginDescriptor exports;
+GV_DLL_EXPORT BakkesMod::Plugin::PluginHolder* getPlugin();
+GV_DLL_EXPORT void deleteMe();
+}
+#endif

@@ -7,7 +7,6 @@
 //   [SECTION] Settings page
 #include "Gorvane.h"
 
-#include <cstddef>
 #include <utility>
 
 #include "BindingFile.h"
@@ -23,23 +22,6 @@ using BakkesMod::Plugin::PluginHolder;
 //-----------------------------------------------------------------------------
 // [SECTION] Descriptor, entry points and the plugin holder
 //-----------------------------------------------------------------------------
-
-extern "C" {
-GV_DLL_EXPORT extern const PluginDescriptor exports;
-GV_DLL_EXPORT PluginHolder* getPlugin();
-GV_DLL_EXPORT void deleteMe();
-}
-
-static_assert(sizeof(void*) == 8, "the descriptor is laid out for 64-bit pointers");
-static_assert(sizeof(PluginDescriptor) == 64);
-static_assert(offsetof(PluginDescriptor, interfaceVersion) == 0);
-static_assert(offsetof(PluginDescriptor, sourceFile) == 8);
-static_assert(offsetof(PluginDescriptor, typeName) == 16);
-static_assert(offsetof(PluginDescriptor, displayName) == 24);
-static_assert(offsetof(PluginDescriptor, versionText) == 32);
-static_assert(offsetof(PluginDescriptor, category) == 40);
-static_assert(offsetof(PluginDescriptor, createEntry) == 48);
-static_assert(offsetof(PluginDescriptor, destroyEntry) == 56);
 
 namespace {
 
