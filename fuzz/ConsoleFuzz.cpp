@@ -28,7 +28,7 @@
 #include "ConsoleLine.h"
 #include "FuzzCheck.h"
 #include "Gorvane.h"
-#include "Host.h"
+#include "PluginHost.h"
 #include "StoredTable.h"
 
 namespace {
@@ -178,7 +178,7 @@ private:
     }
 
     ScratchFolder folder;
-    sandbox::Host host{folder.path};
+    sandbox::PluginHost host{folder.path};
     std::size_t gameCommandsChecked = 0;
 };
 

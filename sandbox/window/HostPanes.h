@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
+#include "PluginHost.h"
 #include "imgui.h"
 
 namespace sandbox {
 
 class HostPanes {
 public:
-    explicit HostPanes(Host& sandboxHost) : host(sandboxHost) {}
+    explicit HostPanes(PluginHost& sandboxHost) : host(sandboxHost) {}
 
     // One frame's panes, drawn into the current Dear ImGui context.
     void draw(const ImVec2& displaySize);
@@ -26,7 +26,7 @@ private:
     void drawConsolePane(const ImVec2& position, const ImVec2& size);
     void drawGaragePane(const ImVec2& position, const ImVec2& size);
 
-    Host& host;
+    PluginHost& host;
     // The load whose plug-in last got this context: a new or reloaded plug-in gets
     // it before its first frame, as its own copy of Dear ImGui starts with none.
     std::uint64_t contextHandedToLoad = 0;

@@ -23,7 +23,7 @@ constexpr double kIdleFrameSeconds = 0.1;
 
 } // namespace
 
-SandboxWindow::SandboxWindow(Host& host) : panes(host) {}
+SandboxWindow::SandboxWindow(PluginHost& host) : panes(host) {}
 
 SandboxWindow::~SandboxWindow() {
     if (context) {

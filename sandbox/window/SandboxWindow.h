@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Host.h"
 #include "HostPanes.h"
+#include "PluginHost.h"
 
 struct GLFWwindow;
 struct ImGuiContext;
@@ -19,7 +19,7 @@ constexpr int kWindowHeight = 800;
 
 class SandboxWindow {
 public:
-    explicit SandboxWindow(Host& host);
+    explicit SandboxWindow(PluginHost& host);
     ~SandboxWindow();
     SandboxWindow(const SandboxWindow&) = delete;
     SandboxWindow& operator=(const SandboxWindow&) = delete;

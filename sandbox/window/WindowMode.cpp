@@ -7,7 +7,7 @@
 
 namespace sandbox {
 
-bool runWindow(Host& host, std::string& error) {
+bool runWindow(PluginHost& host, std::string& error) {
     if (!displayPresent()) {
         error = "no display";
         return false;
@@ -22,7 +22,7 @@ bool runWindow(Host& host, std::string& error) {
     return true;
 }
 
-bool takeScreenshot(Host& host, const std::filesystem::path& file, std::string& error) {
+bool takeScreenshot(PluginHost& host, const std::filesystem::path& file, std::string& error) {
     HeadlessDisplay headless;
     if (!displayPresent() && !headless.start(kWindowWidth, kWindowHeight, error))
         return false;

@@ -37,7 +37,7 @@ protected:
     }
 
     SandboxSession session;
-    sandbox::Host& host = session.host;
+    sandbox::PluginHost& host = session.host;
 };
 
 TEST_F(ConsoleCommandsTest, StartsWithNoBindingsWhenThereIsNoFile) {

@@ -18,7 +18,7 @@ class PresetSwitchingTest : public testing::Test {
 protected:
     void SetUp() override { session.load(); }
     SandboxSession session;
-    sandbox::Host& host = session.host;
+    sandbox::PluginHost& host = session.host;
 };
 
 TEST_F(PresetSwitchingTest, EquippingABoundPresetSendsTheCodeThenEnablesItemMod) {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Gorvane.h"
-#include "Host.h"
+#include "PluginHost.h"
 #include "TempFolder.h"
 
 struct SandboxSession {
     TempFolder folder;
-    sandbox::Host host{folder.path()};
+    sandbox::PluginHost host{folder.path()};
 
     std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
 

@@ -14,7 +14,7 @@
 #endif
 
 #include "Gorvane.h"
-#include "Host.h"
+#include "PluginHost.h"
 #include "PluginLibrary.h"
 #include "TempFolder.h"
 
@@ -184,7 +184,7 @@ protected:
     }
 
     TempFolder folder;
-    sandbox::Host host{folder.path()};
+    sandbox::PluginHost host{folder.path()};
 };
 
 TEST_F(GorvaneInHost, NothingOfThePluginRunsAfterUnload) {

@@ -114,7 +114,7 @@ TEST(SavedSettings, RestoredAtRegistrationWithoutANotification) {
     };
     for (const SavedCase& c : cases) {
         TempFolder freshFolder;
-        sandbox::Host freshHost(freshFolder.path());
+        sandbox::PluginHost freshHost(freshFolder.path());
         freshHost.setSavedValue(c.name, c.saved);
         ASSERT_TRUE(freshHost.loadPlugin(FIXTURE_RECORDER_PATH));
         Lines loaded = {"onLoad"};
@@ -178,7 +178,7 @@ TEST(GameSide, RecordsWhatTheGameReceived) {
     };
     for (const GameCase& c : cases) {
         TempFolder freshFolder;
-        sandbox::Host freshHost(freshFolder.path());
+        sandbox::PluginHost freshHost(freshFolder.path());
         freshHost.execute(c.line);
         EXPECT_EQ(freshHost.gameCommands(), c.received) << "line: " << c.line;
         EXPECT_EQ(freshHost.itemMod().code, c.state.code) << "line: " << c.line;

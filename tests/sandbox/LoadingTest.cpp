@@ -20,7 +20,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 TEST(PluginLoading, RefusesWhatIsNotAUsablePlugin) {
     TempFolder folder;
-    sandbox::Host host(folder.path() / "data");
+    sandbox::PluginHost host(folder.path() / "data");
     const std::filesystem::path notALibrary = folder.path() / "text.so";
     writeFileBytes(notALibrary, "not a library\n");
 
@@ -51,7 +51,7 @@ TEST(PluginLoading, RefusesWhatIsNotAUsablePlugin) {
 
 TEST(PluginLoading, FindsTheSettingsPageOnlyWhereThereIsOne) {
     TempFolder folder;
-    sandbox::Host host(folder.path());
+    sandbox::PluginHost host(folder.path());
 
     ASSERT_TRUE(host.loadPlugin(FIXTURE_MINIMAL_PATH));
     EXPECT_EQ(host.consoleOutput(), Lines{"minimal loaded"});
@@ -132,7 +132,7 @@ TEST_F(LoadedRecorder, PluginKeepsNoHandleBeyondACall) {
 
 TEST(PluginLifetime, WrapperCountReturnsToItsBaselineAfterUnload) {
     TempFolder folder;
-    sandbox::Host host(folder.path());
+    sandbox::PluginHost host(folder.path());
     const std::size_t baseline = host.liveWrapperCount();
     ASSERT_TRUE(host.loadPlugin(kRecorderPath));
     host.execute("rec_keep; rec_number 1; garage_equip 0");
@@ -170,7 +170,7 @@ TEST_F(Garage, BadIndexGetsOneLineAndFiresNothing) {
 TEST(HostDataFolder, IsCreatedAndHandedToThePlugin) {
     TempFolder folder;
     const std::filesystem::path data = folder.path() / "a" / "b";
-    sandbox::Host host(data);
+    sandbox::PluginHost host(data);
     EXPECT_TRUE(std::filesystem::is_directory(data));
     EXPECT_EQ(host.dataFolder(), data);
     ASSERT_TRUE(host.loadPlugin(kRecorderPath));
@@ -182,7 +182,7 @@ TEST(HostDataFolder, IsCreatedAndHandedToThePlugin) {
 TEST(HostDataFolder, FolderThatCannotBeMadeGetsOneLine) {
     TempFolder folder;
     writeFileBytes(folder.path() / "file", "x");
-    sandbox::Host host(folder.path() / "file" / "data");
+    sandbox::PluginHost host(folder.path() / "file" / "data");
     ASSERT_EQ(host.consoleOutput().size(), 1u);
     EXPECT_TRUE(startsWith(host.consoleOutput()[0], "Cannot create the data folder ")) << host.consoleOutput()[0];
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Host.h"
+#include "PluginHost.h"
 #include "TempFolder.h"
 
 class RecorderSession : public ::testing::Test {
@@ -24,7 +24,7 @@ protected:
     }
 
     TempFolder folder;
-    sandbox::Host host{folder.path()};
+    sandbox::PluginHost host{folder.path()};
 };
 
 using Lines = std::vector<std::string>;

@@ -36,7 +36,7 @@ void compareValue(const char* what, const T& expected, const T& actual, std::vec
     }
 }
 
-std::vector<std::string> consoleAnswer(sandbox::Host& host, const std::string& line) {
+std::vector<std::string> consoleAnswer(sandbox::PluginHost& host, const std::string& line) {
     host.clearConsoleOutput();
     host.execute(line);
     return host.consoleOutput();
@@ -132,7 +132,7 @@ void SoakChecker::beginStep() {
 std::vector<std::string> SoakChecker::compare(const SoakModel& model, const StepExpectation& step) {
     std::vector<std::string> differences;
     session.driver.frame();
-    sandbox::Host& host = session.host;
+    sandbox::PluginHost& host = session.host;
     compareValue("console output", step.console, host.consoleOutput(), differences);
     compareValue("game commands", step.game, host.gameCommands(), differences);
     compareValue("gv_list", listLines(model.bindings), consoleAnswer(host, "gv_list"), differences);

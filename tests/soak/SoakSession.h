@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Gorvane.h"
-#include "Host.h"
+#include "PluginHost.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
 
@@ -39,7 +39,7 @@ public:
     void typePresetNumber(const std::string& typed);
 
     TempFolder folder;
-    sandbox::Host host{folder.path()};
+    sandbox::PluginHost host{folder.path()};
     int librariesUnloaded = 0; // reloads in which the library really left the process
     BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
     UiDriver driver{[this] {

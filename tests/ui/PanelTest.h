@@ -15,7 +15,7 @@
 
 #include "BakkesModPlugin.h"
 #include "FileWriteCounter.h"
-#include "Host.h"
+#include "PluginHost.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
 
@@ -66,7 +66,7 @@ protected:
     virtual void drawPage() { window->drawSettings(); }
 
     TempFolder folder;
-    sandbox::Host host{folder.path()};
+    sandbox::PluginHost host{folder.path()};
     BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
     UiDriver driver{[this] { drawPage(); }};
 };

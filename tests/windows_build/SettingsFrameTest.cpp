@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Host.h"
+#include "PluginHost.h"
 #include "TempFolder.h"
 #include "WindowsPaths.h"
 #include "imgui.h"
@@ -55,7 +55,7 @@ struct HostUi {
 
 TEST(SettingsFrame, PageDrawsIntoTheContextHandedOverLast) {
     TempFolder folder;
-    sandbox::Host host(folder.path());
+    sandbox::PluginHost host(folder.path());
     ASSERT_TRUE(host.loadPlugin(pluginPath()));
     host.execute("gv_bind 0 abc");
     BakkesMod::Plugin::PluginSettingsWindow* page = host.settingsWindow();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ConsoleLoop.h"
-#include "Host.h"
+#include "PluginHost.h"
 #include "ProgramOptions.h"
 
 #ifdef GORVANE_SANDBOX_WINDOW
@@ -16,7 +16,7 @@
 namespace {
 
 // The exit code of --screenshot.
-int screenshot(sandbox::Host& host, const std::filesystem::path& file) {
+int screenshot(sandbox::PluginHost& host, const std::filesystem::path& file) {
 #ifdef GORVANE_SANDBOX_WINDOW
     std::string error;
     if (sandbox::takeScreenshot(host, file, error))
@@ -31,7 +31,7 @@ int screenshot(sandbox::Host& host, const std::filesystem::path& file) {
 }
 
 // The window when asked for and possible, else the console in the terminal.
-void runInteractive(sandbox::Host& host, bool window) {
+void runInteractive(sandbox::PluginHost& host, bool window) {
     if (window) {
 #ifdef GORVANE_SANDBOX_WINDOW
         std::string error;
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     }
 
     const auto printLine = [](const std::string& line) { std::cout << line << std::endl; };
-    sandbox::Host host(options.dataFolder);
+    sandbox::PluginHost host(options.dataFolder);
     for (const sandbox::SavedSetting& setting : options.saved)
         host.setSavedValue(setting.name, setting.value);
     // Lines the host printed while it started, then every later one as it comes.

@@ -1,4 +1,4 @@
-// The sandbox host: loads one plug-in library by path as a real host does, hands
+// The plug-in host: loads one plug-in library by path as a real host does, hands
 // it its console and game handles, delivers console lines and game events, and
 // on unload drops everything the plug-in registered before the library goes.
 #pragma once
@@ -17,12 +17,12 @@
 
 namespace sandbox {
 
-class Host {
+class PluginHost {
 public:
-    explicit Host(std::filesystem::path dataFolder);  // creates the folder if missing (the plug-in never does)
-    ~Host();                                           // unloads a loaded plug-in first
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
+    explicit PluginHost(std::filesystem::path dataFolder);  // creates the folder if missing (the plug-in never does)
+    ~PluginHost();                                           // unloads a loaded plug-in first
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
 
     bool loadPlugin(const std::filesystem::path& library);  // false + one console line on any failure
     void unloadPlugin();                                    // onUnload, drop registrations, deleteMe, close

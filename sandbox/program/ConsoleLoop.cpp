@@ -31,13 +31,13 @@ bool isQuit(const std::string& line) {
 }
 
 // Echoed lines read like a console transcript: each line before what it printed.
-void runLine(Host& host, const std::string& line, bool echo) {
+void runLine(PluginHost& host, const std::string& line, bool echo) {
     if (echo)
         std::cout << "> " << line << std::endl;
     host.execute(line);
 }
 
-void runStream(Host& host, std::istream& in, bool echo) {
+void runStream(PluginHost& host, std::istream& in, bool echo) {
     std::string line;
     while (std::getline(in, line)) {
         dropCarriageReturn(line);
@@ -47,7 +47,7 @@ void runStream(Host& host, std::istream& in, bool echo) {
     }
 }
 
-bool runScript(Host& host, const std::string& file, bool echo) {
+bool runScript(PluginHost& host, const std::string& file, bool echo) {
     const std::filesystem::path path(file);
     std::error_code ignored;
     std::ifstream in(path);
@@ -68,7 +68,7 @@ bool stdinIsTerminal() {
 }
 
 #ifdef _WIN32
-void runTerminal(Host& host) {
+void runTerminal(PluginHost& host) {
     std::string line;
     while (std::cout << "> " << std::flush, std::getline(std::cin, line)) {
         if (isQuit(line))
@@ -79,7 +79,7 @@ void runTerminal(Host& host) {
 #else
 // libedit calls back with plain functions, so completion reads the names from here.
 struct Completion {
-    Host* host = nullptr;
+    PluginHost* host = nullptr;
     std::vector<std::string> matches;
     std::size_t next = 0;
 } completion;
@@ -107,7 +107,7 @@ char** completeWord(const char* text, int start, int /*end*/) {
     return rl_completion_matches(text, nextNameMatch);
 }
 
-void runTerminal(Host& host) {
+void runTerminal(PluginHost& host) {
     completion.host = &host;
     rl_readline_name = "gorvane-sandbox";
     rl_attempted_completion_function = completeWord;
@@ -126,7 +126,7 @@ void runTerminal(Host& host) {
 
 } // namespace
 
-int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions, bool echo) {
+int runScriptedActions(PluginHost& host, const std::vector<ScriptedAction>& actions, bool echo) {
     for (const ScriptedAction& action : actions) {
         if (action.kind == ScriptedAction::ConsoleLine) {
             runLine(host, action.text, echo);
@@ -138,7 +138,7 @@ int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions, b
     return 0;
 }
 
-void runConsole(Host& host) {
+void runConsole(PluginHost& host) {
     if (!stdinIsTerminal()) {
         runStream(host, std::cin, false);
         return;

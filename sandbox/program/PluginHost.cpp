@@ -1,5 +1,5 @@
 // Loading and unloading a plug-in library, and the host's console command `plugin`.
-#include "Host.h"
+#include "PluginHost.h"
 
 #include <system_error>
 #include <utility>
@@ -18,7 +18,7 @@ std::string displayPath(const std::filesystem::path& path) {
 
 } // namespace
 
-struct Host::LoadedPlugin {
+struct PluginHost::LoadedPlugin {
     // Declared first, so it closes last: everything below may run the library's code.
     PluginLibrary library;
     std::filesystem::path path;
@@ -30,7 +30,7 @@ struct Host::LoadedPlugin {
     PluginSettingsWindow* settingsWindow = nullptr;
 };
 
-Host::Host(std::filesystem::path dataFolder) : engine(std::move(dataFolder)) {
+PluginHost::PluginHost(std::filesystem::path dataFolder) : engine(std::move(dataFolder)) {
     std::error_code error;
     std::filesystem::create_directories(engine.dataFolder(), error);
     if (error)
@@ -40,11 +40,11 @@ Host::Host(std::filesystem::path dataFolder) : engine(std::move(dataFolder)) {
                               [this](const Statement& statement) { handlePluginCommand(statement); });
 }
 
-Host::~Host() {
+PluginHost::~PluginHost() {
     unloadPlugin();
 }
 
-bool Host::loadPlugin(const std::filesystem::path& library) {
+bool PluginHost::loadPlugin(const std::filesystem::path& library) {
     if (refuseInsidePluginCall("plugin load"))
         return false;
     const std::string failure = "Cannot load plug-in " + displayPath(library);
@@ -93,7 +93,7 @@ bool Host::loadPlugin(const std::filesystem::path& library) {
     return true;
 }
 
-void Host::unloadPlugin() {
+void PluginHost::unloadPlugin() {
     if (!plugin || refuseInsidePluginCall("plugin unload"))
         return;
     LoadedPlugin& loaded = *plugin;
@@ -107,19 +107,19 @@ void Host::unloadPlugin() {
     plugin.reset();
 }
 
-void Host::execute(const std::string& line) {
+void PluginHost::execute(const std::string& line) {
     engine.console.execute(line);
 }
 
-PluginSettingsWindow* Host::settingsWindow() {
+PluginSettingsWindow* PluginHost::settingsWindow() {
     return plugin ? plugin->settingsWindow : nullptr;
 }
 
-const PluginDescriptor* Host::descriptor() const {
+const PluginDescriptor* PluginHost::descriptor() const {
     return plugin ? plugin->descriptor : nullptr;
 }
 
-void Host::handlePluginCommand(const Statement& statement) {
+void PluginHost::handlePluginCommand(const Statement& statement) {
     const std::vector<std::string>& words = statement.words;
     if (words.size() == 3 && words[1] == "load") {
         if (loadPlugin(words[2]))
@@ -140,7 +140,7 @@ void Host::handlePluginCommand(const Statement& statement) {
     engine.console.print("Usage: plugin load PATH | plugin unload");
 }
 
-bool Host::refuseInsidePluginCall(const std::string& what) {
+bool PluginHost::refuseInsidePluginCall(const std::string& what) {
     if (!engine.console.insidePluginCall())
         return false;
     engine.console.print(what + " is not allowed while a plug-in's call is running");

@@ -16,7 +16,7 @@
 #include "DrawnText.h"
 #include "FakeInput.h"
 #include "HeadlessDisplay.h"
-#include "Host.h"
+#include "PluginHost.h"
 #include "SandboxWindow.h"
 #include "TempFolder.h"
 #include "imgui.h"
@@ -103,7 +103,7 @@ protected:
 
     static std::unique_ptr<sandbox::HeadlessDisplay> display;
     TempFolder folder;
-    sandbox::Host host{folder.path()};
+    sandbox::PluginHost host{folder.path()};
     sandbox::SandboxWindow window{host};
     std::unique_ptr<FakeInput> input;
     std::vector<DrawnText> texts;

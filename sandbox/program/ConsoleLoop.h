@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "Host.h"
+#include "PluginHost.h"
 #include "ProgramOptions.h"
 
 namespace sandbox {
 
 // Runs each action in order, with `echo` printing each line after "> " first; the
 // exit code: non-zero when a script cannot be read.
-int runScriptedActions(Host& host, const std::vector<ScriptedAction>& actions, bool echo);
+int runScriptedActions(PluginHost& host, const std::vector<ScriptedAction>& actions, bool echo);
 
 // Reads lines until end of input, or until the line "quit" or "exit".
-void runConsole(Host& host);
+void runConsole(PluginHost& host);
 
 } // namespace sandbox
