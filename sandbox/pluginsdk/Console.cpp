@@ -109,10 +109,7 @@ void Console::dropRegistrations(OwnerId owner) {
             variable = variables.erase(variable);
             continue;
         }
-        std::vector<ChangeListener>& listeners = variable->second->listeners;
-        listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                       [owner](const ChangeListener& listener) { return listener.owner == owner; }),
-                        listeners.end());
+        dropOwnedBy(variable->second->listeners, owner);
         ++variable;
     }
 }

@@ -2,6 +2,7 @@
 // rules for turning a typed value into the stored one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,15 @@ namespace sandbox {
 // Who made a registration: the sandbox itself or one loaded plug-in.
 using OwnerId = std::uint32_t;
 constexpr OwnerId kSandboxOwner = 0;
+
+// Removes from a list of registrations (change listeners, event hooks) those the
+// owner made, the rest kept in order.
+template <typename Registration>
+void dropOwnedBy(std::vector<Registration>& registrations, OwnerId owner) {
+    registrations.erase(std::remove_if(registrations.begin(), registrations.end(),
+                                       [owner](const Registration& made) { return made.owner == owner; }),
+                        registrations.end());
+}
 
 using ChangeCallback = std::function<void(std::string, CVarWrapper)>;
 

@@ -1,7 +1,6 @@
 // The game side: item-mod commands and the garage's equip-preset event.
 #include "Game.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace sandbox {
@@ -39,12 +38,8 @@ void Game::addHook(OwnerId owner, const std::string& eventName, HookCallback cal
 }
 
 void Game::dropRegistrations(OwnerId owner) {
-    for (auto& event : hooks) {
-        std::vector<EventHook>& eventHooks = event.second;
-        eventHooks.erase(std::remove_if(eventHooks.begin(), eventHooks.end(),
-                                        [owner](const EventHook& hook) { return hook.owner == owner; }),
-                         eventHooks.end());
-    }
+    for (auto& event : hooks)
+        dropOwnedBy(event.second, owner);
 }
 
 void Game::equipPreset(std::int32_t index) {
