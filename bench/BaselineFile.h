@@ -7,9 +7,15 @@
 #include <optional>
 #include <string_view>
 
-// Puts `bytes` at `target` with the same durability as the product's save: a
-// temporary beside it, one write, a flush to disk, a rename over the target and
-// (outside Windows) a flush of the folder. False when any step fails.
+// A durable raw write of `bytes` at `target`: create a temporary beside it, write
+// the bytes, flush them to disk, close, rename it over the target, then flush the
+// folder that holds the new name (Windows: a write-through move instead of the
+// folder flush). False when any step fails.
+// The product's save does this too, and beyond it: follows symbolic links to the
+// real file (readlink), opens the old file for writing and reads its status (open,
+// fstat), makes its temporary under a fresh name (O_EXCL), gives it the old file's
+// owner and mode (fchown, fchmod) and closes the old file; it formats the bytes
+// from the table, which the baseline gets ready-made.
 bool writeFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
 struct LineCount {

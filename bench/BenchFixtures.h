@@ -5,11 +5,12 @@
 
 #include "BindingTable.h"
 
-// How a table's nodes lie in memory: side by side in slot order, as loading the
-// file makes them in a fresh heap, or scattered, as in a heap long in use.
-enum class NodeOrder { BySlot, Scattered };
-
 // `count` bindings under slots 0 to count - 1, each with an item-mod code of 24
 // to 88 bytes (56 on average) drawn from the code alphabet. The same bindings
-// every run. Scattered tables are made by inserting the slots in shuffled order.
-BindingTable makeBindingTable(std::size_t count, NodeOrder order = NodeOrder::BySlot);
+// every run.
+BindingTable makeBindingTable(std::size_t count);
+
+// Table sizes: a player's dozens (10), the most the settings page makes (50), far
+// more than anyone keeps (1 000), and 100 000 only to see that cost grows linearly.
+inline constexpr std::size_t kTableSizes[] = {10, 50, 1000};
+inline constexpr std::size_t kGrowthCheckSize = 100000;

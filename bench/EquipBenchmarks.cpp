@@ -65,6 +65,14 @@ void equip(benchmark::State& state) {
     reportBindings(state, setup.plugin.bindings.size());
 }
 
+void equipSizes(benchmark::internal::Benchmark* benchmark) {
+    for (const std::size_t size : kTableSizes) {
+        benchmark->Arg(static_cast<std::int64_t>(size));
+    }
+    benchmark->Arg(static_cast<std::int64_t>(kGrowthCheckSize));
+    benchmark->Unit(benchmark::kNanosecond)->UseManualTime();
+}
+
 } // namespace
 
-BENCHMARK(equip)->Name("equip/gorvane")->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond)->UseManualTime();
+BENCHMARK(equip)->Name("equip/gorvane")->Apply(equipSizes);

@@ -2,12 +2,9 @@
 // plain program that moves the same bytes with the same durability.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "BaselineFile.h"
 #include "BenchCounters.h"
@@ -17,44 +14,33 @@
 #include "PairedRun.h"
 #include "TempFolder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
-
-constexpr std::size_t kFileSizes[] = {10, 1000, 100000};
-
-// Loaded tables are freed in batches of about this many bindings, untimed.
-constexpr std::size_t kBindingsPerBatch = 200000;
-
-// The tables are made before any benchmark runs, while the heap is fresh, so that
-// the nodes of a table made in slot order do lie in slot order.
-struct PreparedTables {
-    PreparedTables() {
-        for (const std::size_t size : kFileSizes) {
-            bySlot.emplace(size, makeBindingTable(size, NodeOrder::BySlot));
-            scattered.emplace(size, makeBindingTable(size, NodeOrder::Scattered));
-        }
-    }
-
-    const BindingTable& table(std::size_t size, NodeOrder order) const {
-        return (order == NodeOrder::BySlot ? bySlot : scattered).at(size);
-    }
-
-    std::map<std::size_t, BindingTable> bySlot;
-    std::map<std::size_t, BindingTable> scattered;
-};
-
-const PreparedTables prepared;
-
-std::size_t tableSize(const benchmark::State& state) {
-    return static_cast<std::size_t>(state.range(0));
-}
 
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void save(benchmark::State& state, NodeOrder order) {
-    const BindingTable& table = prepared.table(tableSize(state), order);
+// Whether a save of `table` replaced the file by renaming a temporary over it, as
+// the common save does, rather than rewriting it in place: only the rename gives
+// the name a new inode.
+bool savesByRename(const std::filesystem::path& file, const BindingTable& table) {
+#ifdef _WIN32
+    return saveBindingFile(file, table);
+#else
+    struct stat before = {};
+    struct stat after = {};
+    return ::stat(file.c_str(), &before) == 0 && saveBindingFile(file, table) && ::stat(file.c_str(), &after) == 0 &&
+           after.st_ino != before.st_ino;
+#endif
+}
+
+void save(benchmark::State& state) {
+    const BindingTable table = makeBindingTable(static_cast<std::size_t>(state.range(0)));
     const std::string bytes = formatBindings(table);
     // Each side has a folder of its own, so neither renames over the other's file.
     const TempFolder productFolder;
@@ -68,54 +54,49 @@ void save(benchmark::State& state, NodeOrder order) {
     if (!saved || fileBytes(productFile) != bytes || fileBytes(baselineFile) != bytes) {
         state.SkipWithError("a save failed or left other bytes than the table's");
     }
+    if (!savesByRename(productFile, table)) {
+        state.SkipWithError("the save did not replace the file by renaming a temporary");
+    }
     reportBindings(state, table.size());
 }
 
 void load(benchmark::State& state) {
-    const BindingTable& table = prepared.table(tableSize(state), NodeOrder::BySlot);
+    const BindingTable table = makeBindingTable(static_cast<std::size_t>(state.range(0)));
     const TempFolder folder;
     const std::filesystem::path file = folder.path() / kBindingFileName;
     if (!saveBindingFile(file, table)) {
         state.SkipWithError("cannot write the file to load");
         return;
     }
-    // Freeing a loaded table is not part of loading: they pile up and go in batches.
-    const std::size_t batch = std::max<std::size_t>(1, kBindingsPerBatch / std::max<std::size_t>(1, table.size()));
-    std::vector<BindingTable> loaded;
-    loaded.reserve(batch);
+    BindingTable loaded;
     bool read = true;
     std::optional<LineCount> lines;
     runPaired(
-        state, 1,
-        [&] {
-            loaded.emplace_back();
-            read = loadBindingFile(file, loaded.back()) == LoadResult::Loaded && read;
-        },
+        state, 1, [&] { read = loadBindingFile(file, loaded) == LoadResult::Loaded && read; },
         [&] {
             lines = readAndSplitLines(file);
             benchmark::DoNotOptimize(lines);
         },
-        [&] {
-            if (loaded.size() == batch) {
-                loaded.clear();
-            }
-        });
+        // Loading adds to the table, so each load starts from an empty one; freeing
+        // the last is not part of loading.
+        [&] { loaded.clear(); });
     BindingTable check;
-    if (!read || loadBindingFile(file, check) != LoadResult::Loaded || check != table || !lines || lines->lines != table.size()) {
+    if (!read || loadBindingFile(file, check) != LoadResult::Loaded || check != table || !lines ||
+        lines->lines != table.size()) {
         state.SkipWithError("a load failed or read other bindings than were saved");
     }
     reportBindings(state, table.size());
 }
 
 void fileSizes(benchmark::internal::Benchmark* benchmark) {
-    for (const std::size_t size : kFileSizes) {
+    for (const std::size_t size : kTableSizes) {
         benchmark->Arg(static_cast<std::int64_t>(size));
     }
+    benchmark->Arg(static_cast<std::int64_t>(kGrowthCheckSize));
     benchmark->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(save, bySlot, NodeOrder::BySlot)->Name("save/gorvane")->Apply(fileSizes);
-BENCHMARK_CAPTURE(save, scattered, NodeOrder::Scattered)->Name("save/gorvane_scattered")->Apply(fileSizes);
+BENCHMARK(save)->Name("save/gorvane")->Apply(fileSizes);
 BENCHMARK(load)->Name("load/gorvane")->Apply(fileSizes);

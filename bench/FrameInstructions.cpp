@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchFixtures.h"
 #include "HostFrame.h"
 #include "PanelPages.h"
 
@@ -32,14 +33,14 @@ int main() {
         std::fprintf(stderr, "run under: valgrind --tool=callgrind --collect-atstart=no gorvane_frame_instructions\n");
         return 2;
     }
-    for (const std::size_t bindings : {0, 50, 1000}) {
+    for (const std::size_t bindings : kTableSizes) {
         const std::string size = std::to_string(bindings);
         {
             HostFrame frame;
             SettingsPage page(frame, bindings);
             countFrames("panel/gorvane/" + size, frame, page);
         }
-        if (bindings > 0) {
+        {
             HostFrame frame;
             SettingsPage page(frame, bindings);
             if (!page.openFirstInEditMode(frame)) {

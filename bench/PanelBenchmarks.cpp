@@ -1,10 +1,12 @@
 // One frame of the host's settings window with the plug-in's page in it, against
 // the same window holding as many bare collapsing headers. Heap allocations per
-// frame are counted in steady state.
+// frame are counted in steady state. Its times are for reading beside the
+// instruction counts of gorvane_frame_instructions, which the target is set on.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
 #include "BenchCounters.h"
+#include "BenchFixtures.h"
 #include "HostFrame.h"
 #include "PairedRun.h"
 #include "PanelPages.h"
@@ -31,18 +33,14 @@ void panel(benchmark::State& state, bool firstInEditMode) {
     reportBindings(state, bindings);
 }
 
+void panelSizes(benchmark::internal::Benchmark* benchmark) {
+    for (const std::size_t size : kTableSizes) {
+        benchmark->Arg(static_cast<std::int64_t>(size));
+    }
+    benchmark->Unit(benchmark::kMicrosecond)->UseManualTime();
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(panel, closed, false)
-    ->Name("panel/gorvane")
-    ->Arg(0)
-    ->Arg(50)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(panel, editing, true)
-    ->Name("panel/gorvane_editing")
-    ->Arg(50)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseManualTime();
+BENCHMARK_CAPTURE(panel, closed, false)->Name("panel/gorvane")->Apply(panelSizes);
+BENCHMARK_CAPTURE(panel, editing, true)->Name("panel/gorvane_editing")->Apply(panelSizes);

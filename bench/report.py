@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Tables of a benchmark run: each operation of the plug-in beside its baseline,
-the ratio against the target, heap allocations, cost growth with the number of
-bindings, and the instructions per frame that callgrind counted.
+the ratio against its target, heap allocations, the settings page's instructions
+per frame that callgrind counted, and the cost per binding as tables grow.
 
 Usage: report.py BENCHMARKS_JSON [CALLGRIND_PART_FILE...]
 
 Each benchmark "<area>/<variant>/<bindings>" times the product and, in turns
 within the same iterations, its baseline (counter "baseline_seconds"). A ratio is
 taken per repetition, from the product's and the baseline's time in that same
-repetition; the table shows the median ratio and the lowest and highest.
+repetition; the tables show the median ratio and the lowest and highest.
 """
 import json
 import re
@@ -16,17 +16,22 @@ import statistics
 import sys
 from collections import defaultdict
 
-# Highest acceptable ratio of product time to baseline time, per area.
-TARGETS = {"save": 1.3, "load": 2.0, "equip": 1.5, "panel": 1.5}
+# Highest acceptable ratio of product time to baseline time, at the sizes that
+# matter; 100 000 bindings only shows how cost grows.
+TIME_TARGETS = {"save": 1.15, "equip": 1.1}
+TARGET_SIZES = {10, 50, 1000}
+GROWTH_SIZES = (1000, 100000)
+# The settings page, in instructions per frame against bare collapsing headers.
+FRAME_TARGET = 1.2
+FRAME_TARGET_SIZE = 50
+AREAS = ["save", "load", "equip", "panel"]
 WHAT = {
-    "save": "saveBindingFile against one durable write of the same bytes (temporary, write, fsync, rename, "
-            "folder fsync)",
-    "load": "loadBindingFile against reading the same file whole and splitting it into lines",
+    "save": "saveBindingFile against a durable raw write of the same bytes (temporary, write, fsync, close, "
+            "rename, folder fsync)",
+    "load": "loadBindingFile into an empty table against reading the same file whole and splitting it into lines",
     "equip": "handleEquipPreset against one lookup, the two command lines and the same two executeCommand calls",
     "panel": "a frame with drawSettings against a frame of as many bare collapsing headers",
 }
-# Areas whose work is one call whatever the table holds: no cost per binding.
-PER_CALL = {"equip"}
 NS_PER_UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
@@ -37,7 +42,7 @@ def split_name(name):
 
 def order_key(name):
     area, variant, size = split_name(name)
-    return list(TARGETS).index(area), variant, size
+    return AREAS.index(area), variant, size
 
 
 def load_repetitions(path):
@@ -76,7 +81,7 @@ def median_of(records, field):
     return statistics.median(record[field] for record in records)
 
 
-def ratio_table(repetitions):
+def time_table(repetitions):
     rows = ["| benchmark | bindings | product | baseline | ratio (median) | ratio (lowest–highest) | target "
             "| heap allocations per call (product / baseline) |",
             "|---|---|---|---|---|---|---|---|"]
@@ -86,36 +91,56 @@ def ratio_table(repetitions):
         records = repetitions[name]
         ratio = median_of(records, "ratio")
         ratios = [record["ratio"] for record in records]
-        target = TARGETS[area]
-        met = ratio <= target
-        verdicts.append((name, met))
+        allocations = median_of(records, "allocations")
+        if area in TIME_TARGETS and size in TARGET_SIZES:
+            met = ratio <= TIME_TARGETS[area]
+            verdicts.append((name, met))
+            target = f"≤ {TIME_TARGETS[area]}x {'meets' if met else 'MISSES'}"
+        elif area == "panel":
+            # The page's target is on instructions; per frame it must allocate nothing.
+            met = max(record["allocations"] for record in records) == 0
+            verdicts.append((f"{name} allocations", met))
+            target = f"0 allocations per frame {'meets' if met else 'MISSES'}"
+        else:
+            target = "growth check" if size not in TARGET_SIZES else "none"
         rows.append(f"| {area}/{variant} | {size} | {shown_time(median_of(records, 'product'))} "
                     f"| {shown_time(median_of(records, 'baseline'))} | {ratio:.2f}x "
-                    f"| {min(ratios):.2f}x–{max(ratios):.2f}x | ≤ {target}x {'meets' if met else 'MISSES'} "
-                    f"| {median_of(records, 'allocations'):.2f} / {median_of(records, 'baseline_allocations'):.2f} |")
+                    f"| {min(ratios):.2f}x–{max(ratios):.2f}x | {target} "
+                    f"| {allocations:.2f} / {median_of(records, 'baseline_allocations'):.2f} |")
     return rows, verdicts
 
 
 def growth_table(repetitions):
-    series = defaultdict(list)
-    for name, records in repetitions.items():
-        area, variant, size = split_name(name)
-        series[(area, variant)].append((size, median_of(records, "product"), median_of(records, "baseline")))
-    rows = ["| benchmark | side | time at each size | time per binding at each size | added time per added binding |",
-            "|---|---|---|---|---|"]
-    for area, variant in sorted(series, key=lambda key: (list(TARGETS).index(key[0]), key[1])):
-        points = sorted(series[(area, variant)])
-        for side, column in (("product", 1), ("baseline", 2)):
-            times = ", ".join(f"{point[0]}: {shown_time(point[column])}" for point in points)
-            if area in PER_CALL:
-                rows.append(f"| {area}/{variant} | {side} | {times} | one lookup per call | — |")
-                continue
-            per_binding = ", ".join(f"{point[0]}: {shown_time(point[column] / point[0])}"
-                                    for point in points if point[0] > 0)
-            steps = ", ".join(f"{low[0]}→{high[0]}: {shown_time((high[column] - low[column]) / (high[0] - low[0]))}"
-                              for low, high in zip(points, points[1:]))
-            rows.append(f"| {area}/{variant} | {side} | {times} | {per_binding} | {steps} |")
-    return rows
+    """Load's time per binding at 1 000 and at 100 000 bindings, product and baseline.
+    Its growth is linear when a binding costs no more, relatively, at the larger
+    size than a line costs the baseline, which is linear by construction (one read,
+    one pass): what the machine adds for more data (caches, memory) is allowed,
+    and nothing more."""
+    low, high = GROWTH_SIZES
+    rows = [f"| benchmark | side | per binding at {low:,} (median, lowest–highest) "
+            f"| per binding at {high:,} (median, lowest–highest) | growth of the median | target |",
+            "|---|---|---|---|---|---|"]
+    verdicts = []
+    small, big = repetitions.get(f"load/gorvane/{low}"), repetitions.get(f"load/gorvane/{high}")
+    if not small or not big:
+        return [], []
+    growth = {}
+    for side in ("baseline", "product"):
+        small_costs = [record[side] / low for record in small]
+        big_costs = [record[side] / high for record in big]
+        growth[side] = statistics.median(big_costs) / statistics.median(small_costs)
+        target = "—"
+        if side == "product":
+            met = growth["product"] <= growth["baseline"]
+            verdicts.append(("load/gorvane linear growth", met))
+            target = f"≤ baseline's {growth['baseline']:.2f}x {'meets' if met else 'MISSES'}"
+        rows.append(f"| load/gorvane | {side} "
+                    f"| {shown_time(statistics.median(small_costs))}, "
+                    f"{shown_time(min(small_costs))}–{shown_time(max(small_costs))} "
+                    f"| {shown_time(statistics.median(big_costs))}, "
+                    f"{shown_time(min(big_costs))}–{shown_time(max(big_costs))} "
+                    f"| {growth[side]:.2f}x | {target} |")
+    return rows, verdicts
 
 
 def instruction_table(paths):
@@ -132,15 +157,22 @@ def instruction_table(paths):
         if trigger and totals is not None:
             counts[trigger[0]] = totals / trigger[1]
     if not counts:
-        return []
-    rows = ["| frame | bindings | instructions per frame | baseline | ratio |", "|---|---|---|---|---|"]
+        return [], []
+    rows = ["| frame | bindings | instructions per frame | baseline | ratio | target |", "|---|---|---|---|---|---|"]
+    verdicts = []
     for name in sorted(counts, key=lambda n: (split_name(n)[2], split_name(n)[1])):
         area, variant, size = split_name(name)
         if variant == "baseline":
             continue
         base = counts[f"{area}/baseline/{size}"]
-        rows.append(f"| {area}/{variant} | {size} | {counts[name]:,.0f} | {base:,.0f} | {counts[name] / base:.2f}x |")
-    return rows
+        ratio = counts[name] / base
+        target = "none"
+        if size == FRAME_TARGET_SIZE:
+            met = ratio <= FRAME_TARGET
+            verdicts.append((f"{name} instructions", met))
+            target = f"≤ {FRAME_TARGET}x {'meets' if met else 'MISSES'}"
+        rows.append(f"| {area}/{variant} | {size} | {counts[name]:,.0f} | {base:,.0f} | {ratio:.2f}x | {target} |")
+    return rows, verdicts
 
 
 def main():
@@ -155,21 +187,24 @@ def main():
     for area, what in WHAT.items():
         print(f"- {area}: {what}")
     print()
-    rows, verdicts = ratio_table(repetitions)
+    rows, verdicts = time_table(repetitions)
     print("\n".join(rows))
-    print()
-    print("Cost growth with the number of bindings (medians of real time per call):")
-    print()
-    print("\n".join(growth_table(repetitions)))
-    instructions = instruction_table(sys.argv[2:])
+    instructions, frame_verdicts = instruction_table(sys.argv[2:])
     if instructions:
         print()
         print("Instructions per frame under callgrind (collection on only around the measured frames):")
         print()
         print("\n".join(instructions))
+    growth, growth_verdicts = growth_table(repetitions)
+    if growth:
+        print()
+        print("Load's cost per binding as the table grows (real time per load over the number of bindings):")
+        print()
+        print("\n".join(growth))
+    verdicts += frame_verdicts + growth_verdicts
     missed = [name for name, met in verdicts if not met]
     print()
-    print(f"{len(verdicts) - len(missed)} of {len(verdicts)} ratios within target"
+    print(f"{len(verdicts) - len(missed)} of {len(verdicts)} targets met"
           + (f"; missed: {', '.join(missed)}" if missed else ""))
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks with the bench preset (Release, -O2), runs each beside its
 # baseline, counts the settings page's instructions per frame under callgrind, and
-# prints the table of ratios. Not part of the tests: timings are noisy, so run it
-# on a quiet machine. Extra arguments go to the benchmark program, for example
+# prints the ratios against their targets. Not part of the tests: timings are
+# noisy, so run it on a quiet machine. Extra arguments go to the benchmark
+# program, for example
 #   scripts/bench.sh --benchmark_filter=save
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,12 +20,6 @@ mkdir -p "$results"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)
 echo "bench: $(nproc) cores, $cpu, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-# glibc hands large blocks back to the kernel as soon as they are freed, so each
-# save's output buffer and each loaded table would be faulted in afresh, page by
-# page; on a virtual machine that costs more than the work being measured. Freed
-# memory stays in the process instead, for product and baseline alike.
-export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967295
-echo "bench: GLIBC_TUNABLES=$GLIBC_TUNABLES"
 echo "bench: running the benchmarks (a few minutes)"
 # Each benchmark times product and baseline in turns; repetitions in random order
 # give the spread of their ratio.
