@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Tables of a benchmark run: each operation of the plug-in beside its baseline,
 the ratio against its target, heap allocations, the settings page's instructions
-per frame that callgrind counted, and the cost per binding as tables grow.
+per frame and load's instructions per binding that callgrind counted, and load's
+time per binding as tables grow.
 
 Usage: report.py BENCHMARKS_JSON [CALLGRIND_PART_FILE...]
+
+Callgrind parts come from gorvane_frame_instructions ("<case> frames=<n>") and
+gorvane_load_instructions ("<case> loads=<n>").
 
 Each benchmark "<area>/<variant>/<bindings>" times the product and, in turns
 within the same iterations, its baseline (counter "baseline_seconds"). A ratio is
@@ -21,6 +25,10 @@ from collections import defaultdict
 TIME_TARGETS = {"save": 1.15, "equip": 1.1}
 TARGET_SIZES = {10, 50, 1000}
 GROWTH_SIZES = (1000, 100000)
+# Load grows linearly when a binding costs at most this many times the
+# instructions at 100 000 bindings that it costs at 1 000. The same work per binding
+# gives 1.00x; a search of the table per binding (log n) shows as more.
+LINEAR_LIMIT = 1.05
 # The settings page, in instructions per frame against bare collapsing headers.
 FRAME_TARGET = 1.2
 FRAME_TARGET_SIZE = 50
@@ -111,56 +119,52 @@ def time_table(repetitions):
 
 
 def growth_table(repetitions):
-    """Load's time per binding at 1 000 and at 100 000 bindings, product and baseline.
-    Its growth is linear when a binding costs no more, relatively, at the larger
-    size than a line costs the baseline, which is linear by construction (one read,
-    one pass): what the machine adds for more data (caches, memory) is allowed,
-    and nothing more."""
+    """Load's time per binding at 1 000 and at 100 000 bindings, product and
+    baseline. For reading only: on a shared machine a binding's time also grows
+    with what the caches no longer hold, which the baseline shows; the target is
+    judged on instructions."""
     low, high = GROWTH_SIZES
-    rows = [f"| benchmark | side | per binding at {low:,} (median, lowest–highest) "
-            f"| per binding at {high:,} (median, lowest–highest) | growth of the median | target |",
-            "|---|---|---|---|---|---|"]
-    verdicts = []
     small, big = repetitions.get(f"load/gorvane/{low}"), repetitions.get(f"load/gorvane/{high}")
     if not small or not big:
-        return [], []
-    growth = {}
-    for side in ("baseline", "product"):
+        return []
+    rows = [f"| load | side | per binding at {low:,} (median, lowest–highest) "
+            f"| per binding at {high:,} (median, lowest–highest) | growth of the median |",
+            "|---|---|---|---|---|"]
+    for side in ("product", "baseline"):
         small_costs = [record[side] / low for record in small]
         big_costs = [record[side] / high for record in big]
-        growth[side] = statistics.median(big_costs) / statistics.median(small_costs)
-        target = "—"
-        if side == "product":
-            met = growth["product"] <= growth["baseline"]
-            verdicts.append(("load/gorvane linear growth", met))
-            target = f"≤ baseline's {growth['baseline']:.2f}x {'meets' if met else 'MISSES'}"
+        growth = statistics.median(big_costs) / statistics.median(small_costs)
         rows.append(f"| load/gorvane | {side} "
                     f"| {shown_time(statistics.median(small_costs))}, "
                     f"{shown_time(min(small_costs))}–{shown_time(max(small_costs))} "
                     f"| {shown_time(statistics.median(big_costs))}, "
                     f"{shown_time(min(big_costs))}–{shown_time(max(big_costs))} "
-                    f"| {growth[side]:.2f}x | {target} |")
-    return rows, verdicts
+                    f"| {growth:.2f}x |")
+    return rows
 
 
-def instruction_table(paths):
+def instruction_counts(paths):
+    """Instructions per frame or per load of each callgrind part, by case name."""
     counts = {}
     for path in paths:
         trigger, totals = None, None
         with open(path) as stream:
             for line in stream:
-                found = re.match(r"desc: Trigger: Client Request: (\S+) frames=(\d+)", line)
+                found = re.match(r"desc: Trigger: Client Request: (\S+) (?:frames|loads)=(\d+)", line)
                 if found:
                     trigger = (found.group(1), int(found.group(2)))
                 if line.startswith("totals:"):
                     totals = int(line.split()[1])
         if trigger and totals is not None:
             counts[trigger[0]] = totals / trigger[1]
-    if not counts:
-        return [], []
+    return counts
+
+
+def frame_table(counts):
     rows = ["| frame | bindings | instructions per frame | baseline | ratio | target |", "|---|---|---|---|---|---|"]
     verdicts = []
-    for name in sorted(counts, key=lambda n: (split_name(n)[2], split_name(n)[1])):
+    names = [name for name in counts if split_name(name)[0] == "panel"]
+    for name in sorted(names, key=lambda n: (split_name(n)[2], split_name(n)[1])):
         area, variant, size = split_name(name)
         if variant == "baseline":
             continue
@@ -172,6 +176,26 @@ def instruction_table(paths):
             verdicts.append((f"{name} instructions", met))
             target = f"≤ {FRAME_TARGET}x {'meets' if met else 'MISSES'}"
         rows.append(f"| {area}/{variant} | {size} | {counts[name]:,.0f} | {base:,.0f} | {ratio:.2f}x | {target} |")
+    return rows, verdicts
+
+
+def load_instruction_table(counts):
+    """Instructions per binding of a load at 1 000 and 100 000 bindings: the same
+    work per binding gives the same count at both sizes."""
+    low, high = GROWTH_SIZES
+    rows = [f"| load | instructions per binding at {low:,} | at {high:,} | growth | target |", "|---|---|---|---|---|"]
+    verdicts = []
+    for variant in ("gorvane", "baseline"):
+        small, big = counts.get(f"load/{variant}/{low}"), counts.get(f"load/{variant}/{high}")
+        if small is None or big is None:
+            continue
+        growth = (big / high) / (small / low)
+        target = "—"
+        if variant == "gorvane":
+            met = growth <= LINEAR_LIMIT
+            verdicts.append(("load/gorvane linear growth (instructions)", met))
+            target = f"≤ {LINEAR_LIMIT}x {'meets' if met else 'MISSES'}"
+        rows.append(f"| load/{variant} | {small / low:,.0f} | {big / high:,.0f} | {growth:.3f}x | {target} |")
     return rows, verdicts
 
 
@@ -189,19 +213,26 @@ def main():
     print()
     rows, verdicts = time_table(repetitions)
     print("\n".join(rows))
-    instructions, frame_verdicts = instruction_table(sys.argv[2:])
-    if instructions:
+    counts = instruction_counts(sys.argv[2:])
+    frames, frame_verdicts = frame_table(counts)
+    if len(frames) > 2:
         print()
         print("Instructions per frame under callgrind (collection on only around the measured frames):")
         print()
-        print("\n".join(instructions))
-    growth, growth_verdicts = growth_table(repetitions)
+        print("\n".join(frames))
+    loads, load_verdicts = load_instruction_table(counts)
+    if len(loads) > 2:
+        print()
+        print("Instructions per binding of a load under callgrind (collection on only around the measured loads):")
+        print()
+        print("\n".join(loads))
+    growth = growth_table(repetitions)
     if growth:
         print()
-        print("Load's cost per binding as the table grows (real time per load over the number of bindings):")
+        print("Load's time per binding as the table grows (real time per load over the number of bindings):")
         print()
         print("\n".join(growth))
-    verdicts += frame_verdicts + growth_verdicts
+    verdicts += frame_verdicts + load_verdicts
     missed = [name for name, met in verdicts if not met]
     print()
     print(f"{len(verdicts) - len(missed)} of {len(verdicts)} targets met"
