@@ -1,8 +1,5 @@
-// Parsing and formatting the binding file's bytes. Built for tables of a hundred
-// thousand bindings: one pass over the input buffer, one walk of the table.
+// Parsing and formatting the binding file's bytes.
 #include "BindingFile.h"
-
-#include <charconv>
 
 #include "SlotText.h"
 
@@ -49,14 +46,9 @@ void parseBindings(std::string_view bytes, BindingTable& table) {
 }
 
 std::string formatBindings(const BindingTable& table) {
-    // One walk of the tree only. A long-lived table's nodes lie scattered in memory,
-    // so each visit of a node is a cache miss, and a first walk that sized the
-    // output cost more than letting the string grow.
     std::string bytes;
-    char slotText[11]; // "-2147483648"
     for (const auto& [slot, code] : table) {
-        const std::to_chars_result slotEnd = std::to_chars(slotText, slotText + sizeof slotText, slot);
-        bytes.append(slotText, slotEnd.ptr);
+        bytes += std::to_string(slot);
         bytes += ' ';
         bytes += code;
         bytes += "\r\n";
