@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-void applyByLookup(const BindingTable& bindings, CVarManagerWrapper& console, ActorWrapper /*caller*/,
-                   void* parameters, std::string /*eventName*/) {
+void applyByLookup(const BindingTable& bindings, CVarManagerWrapper& console, ActorWrapper /*caller*/, void* parameters,
+                   std::string /*eventName*/) {
     std::int32_t slot = 0;
     std::memcpy(&slot, parameters, sizeof slot);
     const auto binding = bindings.find(slot);

@@ -6,10 +6,10 @@
 #include <string>
 
 #ifdef _WIN32
-#include <windows.h>
+#  include <windows.h>
 #else
-#include <fcntl.h>
-#include <unistd.h>
+#  include <fcntl.h>
+#  include <unistd.h>
 #endif
 
 namespace {
@@ -26,8 +26,8 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
 
 bool writeFileDurably(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path temporary = temporaryBeside(target);
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -47,8 +47,8 @@ bool writeFileDurably(const std::filesystem::path& target, std::string_view byte
     if (fd < 0) {
         return false;
     }
-    const bool stored = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                        ::fsync(fd) == 0;
+    const bool stored =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!stored || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
         return false;

@@ -15,7 +15,7 @@
 #include "TempFolder.h"
 
 #ifndef _WIN32
-#include <sys/stat.h>
+#  include <sys/stat.h>
 #endif
 
 namespace {

@@ -28,8 +28,7 @@ void panel(benchmark::State& state, bool firstInEditMode) {
     productFrame.runFrames(productPage, kWarmUpFrames);
     baselineFrame.runFrames(baselinePage, kWarmUpFrames);
     runPaired(
-        state, 1, [&] { productFrame.run(productPage); }, [&] { baselineFrame.run(baselinePage); },
-        nothingBetween);
+        state, 1, [&] { productFrame.run(productPage); }, [&] { baselineFrame.run(baselinePage); }, nothingBetween);
     reportBindings(state, bindings);
 }
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <dlfcn.h>
+#  include <dlfcn.h>
 #endif
 
 #include "BindingFile.h"

@@ -18,8 +18,8 @@ public:
     ~CVarManagerWrapper();
 
     CVarWrapper registerCvar(std::string name, std::string defaultValue, std::string description = "",
-                             bool searchable = true, bool hasMin = false, float min = 0.0f,
-                             bool hasMax = false, float max = 0.0f, bool saveToConfig = true);
+                             bool searchable = true, bool hasMin = false, float min = 0.0f, bool hasMax = false,
+                             float max = 0.0f, bool saveToConfig = true);
     void registerNotifier(std::string name, std::function<void(std::vector<std::string>)> notifier,
                           std::string description, unsigned char permissions);
     void executeCommand(std::string command, bool log = true);

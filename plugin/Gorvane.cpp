@@ -32,7 +32,13 @@ PluginHolder pluginHolder;
 
 // __FILE__ is mapped to the path relative to the source tree at compile time.
 const PluginDescriptor exports = {
-    BakkesMod::Plugin::kInterfaceVersion, __FILE__, GORVANE_NAME, GORVANE_NAME, GORVANE_VERSION_TEXT, 1, getPlugin,
+    BakkesMod::Plugin::kInterfaceVersion,
+    __FILE__,
+    GORVANE_NAME,
+    GORVANE_NAME,
+    GORVANE_VERSION_TEXT,
+    1,
+    getPlugin,
     deleteMe,
 };
 

@@ -40,10 +40,10 @@ const ImVec4 kListHeadingColour(1.0f, 0.8f, 0.2f, 1.0f);
 const ImVec4 kCodeColour(0.3f, 1.0f, 0.3f, 1.0f);
 const ImVec4 kFormHeadingColour(0.2f, 1.0f, 0.4f, 1.0f);
 const ImVec4 kWarningColour(1.0f, 0.3f, 0.3f, 1.0f);
-const HeaderColours kEquippedHeader = {
-    ImVec4(0.1f, 0.6f, 0.1f, 0.8f), ImVec4(0.1f, 0.7f, 0.1f, 0.9f), ImVec4(0.1f, 0.8f, 0.1f, 1.0f)};
-const HeaderColours kOtherHeader = {
-    ImVec4(0.1f, 0.4f, 0.7f, 0.6f), ImVec4(0.1f, 0.5f, 0.8f, 0.7f), ImVec4(0.1f, 0.6f, 0.9f, 0.8f)};
+const HeaderColours kEquippedHeader = {ImVec4(0.1f, 0.6f, 0.1f, 0.8f), ImVec4(0.1f, 0.7f, 0.1f, 0.9f),
+                                       ImVec4(0.1f, 0.8f, 0.1f, 1.0f)};
+const HeaderColours kOtherHeader = {ImVec4(0.1f, 0.4f, 0.7f, 0.6f), ImVec4(0.1f, 0.5f, 0.8f, 0.7f),
+                                    ImVec4(0.1f, 0.6f, 0.9f, 0.8f)};
 // "Save" and "Add Binding" are the same green.
 const ButtonColours kGreenButton = {ImVec4(0.2f, 0.7f, 0.2f, 1.0f), ImVec4(0.3f, 0.8f, 0.3f, 1.0f)};
 const ButtonColours kEditButton = {ImVec4(0.3f, 0.5f, 0.8f, 1.0f), ImVec4(0.4f, 0.6f, 0.9f, 1.0f)};

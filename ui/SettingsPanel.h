@@ -14,12 +14,12 @@ constexpr std::size_t kCodeBufferSize = 512;
 // from frame to frame; the page itself keeps only the new binding's preset number.
 struct SettingsPanelState {
     BindingTable& bindings;
-    std::int32_t equippedSlot;   // -1: none reported yet
-    std::int32_t& editingSlot;   // -1: no binding in edit mode
-    char* newCodeBuffer;         // kCodeBufferSize bytes
-    char* editCodeBuffer;        // kCodeBufferSize bytes
+    std::int32_t equippedSlot; // -1: none reported yet
+    std::int32_t& editingSlot; // -1: no binding in edit mode
+    char* newCodeBuffer;       // kCodeBufferSize bytes
+    char* editCodeBuffer;      // kCodeBufferSize bytes
     bool& enabled;
-    bool bindingFileUnread;      // shows the warning that nothing is saved
+    bool bindingFileUnread; // shows the warning that nothing is saved
 };
 
 // What the plug-in must do once the page is drawn.

@@ -10,5 +10,5 @@
 // The binary that links such a copy defines the handler; it does not return.
 #ifdef IMGUI_ENABLE_TEST_ENGINE
 [[noreturn]] void gorvaneImGuiAssertFailed(const char* expression, const char* file, int line);
-#define IM_ASSERT(_EXPR) ((_EXPR) ? (void)0 : gorvaneImGuiAssertFailed(#_EXPR, __FILE__, __LINE__))
+#  define IM_ASSERT(_EXPR) ((_EXPR) ? (void)0 : gorvaneImGuiAssertFailed(#_EXPR, __FILE__, __LINE__))
 #endif

@@ -27,8 +27,9 @@ CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defau
     variable.hasMax = hasMax;
     variable.max = max;
     const std::shared_ptr<sandbox::ConsoleVariable> registered = console.addVariable(std::move(variable));
-    if (!registered)
+    if (!registered) {
         console.print("Cannot register console variable " + name + ": a command has that name");
+    }
     return sandbox::variableHandle(registered, console, registrar->owner);
 }
 
@@ -38,8 +39,9 @@ void CVarManagerWrapper::registerNotifier(std::string name, std::function<void(s
     const bool added = console.addCommand(
         registrar->owner, name, std::move(description),
         [notifier = std::move(notifier)](const sandbox::Statement& statement) { notifier(statement.words); });
-    if (!added)
+    if (!added) {
         console.print("Cannot register command " + name + ": the name is taken");
+    }
 }
 
 void CVarManagerWrapper::executeCommand(std::string command, bool /*log*/) {

@@ -50,8 +50,9 @@ bool CVarWrapper::IsNull() const {
 }
 
 void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> callback) {
-    if (const auto variable = liveVariable(state))
+    if (const auto variable = liveVariable(state)) {
         variable->listeners.push_back(sandbox::ChangeListener{state->owner, std::move(callback)});
+    }
 }
 
 bool CVarWrapper::getBoolValue() {
@@ -61,10 +62,12 @@ bool CVarWrapper::getBoolValue() {
 int CVarWrapper::getIntValue() {
     const float number = numericValue(liveVariable(state));
     // Out-of-range conversion would be undefined; saturate instead.
-    if (number >= static_cast<float>(INT_MAX))
+    if (number >= static_cast<float>(INT_MAX)) {
         return INT_MAX;
-    if (number <= static_cast<float>(INT_MIN))
+    }
+    if (number <= static_cast<float>(INT_MIN)) {
         return INT_MIN;
+    }
     return static_cast<int>(number);
 }
 
@@ -82,8 +85,9 @@ void CVarWrapper::setValue(int value) {
 }
 
 void CVarWrapper::setValue(std::string value) {
-    if (const auto variable = liveVariable(state))
+    if (const auto variable = liveVariable(state)) {
         state->console->setVariable(variable, value);
+    }
 }
 
 namespace sandbox {

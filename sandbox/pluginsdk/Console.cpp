@@ -15,13 +15,15 @@ Console::Console() {
 }
 
 void Console::execute(const std::string& line) {
-    for (const std::string& rawStatement : splitStatements(line))
+    for (const std::string& rawStatement : splitStatements(line)) {
         runStatement(parseStatement(rawStatement));
+    }
 }
 
 void Console::runStatement(const Statement& statement) {
-    if (statement.words.empty())
+    if (statement.words.empty()) {
         return;
+    }
     const std::string& name = statement.words[0];
 
     const auto command = commands.find(name);
@@ -34,10 +36,11 @@ void Console::runStatement(const Statement& statement) {
 
     const std::shared_ptr<ConsoleVariable> variable = findVariable(name);
     if (variable) {
-        if (statement.words.size() == 1)
+        if (statement.words.size() == 1) {
             print(name + " = " + variable->value);
-        else
+        } else {
             setVariable(variable, statement.words[1]);
+        }
         return;
     }
 
@@ -46,30 +49,35 @@ void Console::runStatement(const Statement& statement) {
 
 void Console::print(const std::string& line) {
     outputLines.push_back(line);
-    if (outputListener)
+    if (outputListener) {
         outputListener(line);
+    }
 }
 
 bool Console::addCommand(OwnerId owner, const std::string& name, std::string description, CommandHandler handler) {
-    if (commands.count(name) != 0 || variables.count(name) != 0)
+    if (commands.count(name) != 0 || variables.count(name) != 0) {
         return false;
+    }
     commands[name] = ConsoleCommand{owner, std::move(description), std::move(handler)};
     return true;
 }
 
 std::shared_ptr<ConsoleVariable> Console::addVariable(ConsoleVariable variable) {
-    if (commands.count(variable.name) != 0)
+    if (commands.count(variable.name) != 0) {
         return nullptr;
+    }
     const std::shared_ptr<ConsoleVariable> existing = findVariable(variable.name);
-    if (existing)
+    if (existing) {
         return existing;
+    }
     variable.value = valueToStore(variable, variable.defaultValue).value_or(variable.defaultValue);
     const auto saved = savedValues.find(variable.name);
     if (saved != savedValues.end()) {
-        if (const std::optional<std::string> stored = valueToStore(variable, saved->second))
+        if (const std::optional<std::string> stored = valueToStore(variable, saved->second)) {
             variable.value = *stored;
-        else
+        } else {
             print("Saved value of " + variable.name + " not restored: " + saved->second + " (a number is expected)");
+        }
     }
     auto created = std::make_shared<ConsoleVariable>(std::move(variable));
     variables[created->name] = created;
@@ -87,8 +95,9 @@ void Console::setVariable(const std::shared_ptr<ConsoleVariable>& variable, cons
         print("Invalid value for " + variable->name + ": " + text + " (a number is expected)");
         return;
     }
-    if (*stored == variable->value)
+    if (*stored == variable->value) {
         return;
+    }
     const std::string oldValue = std::exchange(variable->value, *stored);
     const std::vector<ChangeListener> listeners = variable->listeners;
     for (const ChangeListener& listener : listeners) {
@@ -99,10 +108,11 @@ void Console::setVariable(const std::shared_ptr<ConsoleVariable>& variable, cons
 
 void Console::dropRegistrations(OwnerId owner) {
     for (auto command = commands.begin(); command != commands.end();) {
-        if (command->second.owner == owner)
+        if (command->second.owner == owner) {
             command = commands.erase(command);
-        else
+        } else {
             ++command;
+        }
     }
     for (auto variable = variables.begin(); variable != variables.end();) {
         if (variable->second->owner == owner) {
@@ -116,18 +126,21 @@ void Console::dropRegistrations(OwnerId owner) {
 
 std::vector<std::string> Console::names() const {
     std::vector<std::string> all;
-    for (const auto& command : commands)
+    for (const auto& command : commands) {
         all.push_back(command.first);
-    for (const auto& variable : variables)
+    }
+    for (const auto& variable : variables) {
         all.push_back(variable.first);
+    }
     std::sort(all.begin(), all.end());
     return all;
 }
 
 bool Console::runCallback(OwnerId owner, const std::string& what, const std::function<void()>& call) {
     const bool fromPlugin = owner != kSandboxOwner;
-    if (fromPlugin)
+    if (fromPlugin) {
         ++pluginCallDepth;
+    }
     bool completed = false;
     try {
         call();
@@ -137,16 +150,19 @@ bool Console::runCallback(OwnerId owner, const std::string& what, const std::fun
     } catch (...) {
         print(what + " failed");
     }
-    if (fromPlugin)
+    if (fromPlugin) {
         --pluginCallDepth;
+    }
     return completed;
 }
 
 void Console::printHelp() {
-    for (const auto& command : commands)
+    for (const auto& command : commands) {
         print(command.first + " - " + command.second.description);
-    for (const auto& variable : variables)
+    }
+    for (const auto& variable : variables) {
         print(variable.first + " = " + variable.second->value + " - " + variable.second->description);
+    }
 }
 
 } // namespace sandbox

@@ -14,8 +14,9 @@ bool isLineEnd(char c) {
 }
 
 std::size_t skipBlanks(const std::string& text, std::size_t at) {
-    while (at < text.size() && isBlank(text[at]))
+    while (at < text.size() && isBlank(text[at])) {
         ++at;
+    }
     return at;
 }
 
@@ -28,8 +29,9 @@ std::vector<std::string> splitStatements(const std::string& line) {
         if ((c == ';' || isLineEnd(c)) && !quoted) {
             statements.emplace_back();
         } else {
-            if (c == '"')
+            if (c == '"') {
                 quoted = !quoted;
+            }
             statements.back() += c;
         }
     }
@@ -47,15 +49,17 @@ Statement parseStatement(const std::string& rawStatement) {
         std::string word;
         bool quoted = false;
         for (; at < text.size() && (quoted || !isBlank(text[at])); ++at) {
-            if (text[at] == '"')
+            if (text[at] == '"') {
                 quoted = !quoted;
-            else
+            } else {
                 word += text[at];
+            }
         }
         statement.words.push_back(word);
         at = skipBlanks(text, at);
-        if (statement.words.size() == 1)
+        if (statement.words.size() == 1) {
             statement.rest = text.substr(at);
+        }
     }
     return statement;
 }

@@ -8,9 +8,9 @@
 namespace sandbox {
 
 struct Statement {
-    std::string text;                // the statement without its leading blanks
-    std::vector<std::string> words;  // the first word names a command or a variable
-    std::string rest;                // everything after the first word and its blanks, untouched
+    std::string text;               // the statement without its leading blanks
+    std::vector<std::string> words; // the first word names a command or a variable
+    std::string rest;               // everything after the first word and its blanks, untouched
 };
 
 // Raw statements of a line, empty ones included. A line end outside quotes also

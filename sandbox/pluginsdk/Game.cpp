@@ -38,8 +38,9 @@ void Game::addHook(OwnerId owner, const std::string& eventName, HookCallback cal
 }
 
 void Game::dropRegistrations(OwnerId owner) {
-    for (auto& event : hooks)
+    for (auto& event : hooks) {
         dropOwnedBy(event.second, owner);
+    }
 }
 
 void Game::equipPreset(std::int32_t index) {
@@ -48,8 +49,9 @@ void Game::equipPreset(std::int32_t index) {
     std::vector<unsigned char> storage(1 + kParameterBlockSize, kUnreadFiller);
     unsigned char* block = storage.data() + 1;
     const auto bits = static_cast<std::uint32_t>(index);
-    for (int byte = 0; byte < 4; ++byte)
+    for (int byte = 0; byte < 4; ++byte) {
         block[byte] = static_cast<unsigned char>(bits >> (8 * byte));
+    }
     fire(kEquipPresetEvent, block);
 }
 
@@ -59,12 +61,14 @@ void Game::equipPresetWithoutParameters() {
 
 void Game::fire(const std::string& eventName, void* parameters) {
     const auto found = hooks.find(eventName);
-    if (found == hooks.end())
+    if (found == hooks.end()) {
         return;
+    }
     const std::vector<EventHook> called = found->second;
     const ActorWrapper caller(reinterpret_cast<std::uintptr_t>(&garageObject));
-    for (const EventHook& hook : called)
+    for (const EventHook& hook : called) {
         console.runCallback(hook.owner, eventName + " hook", [&] { hook.callback(caller, parameters, eventName); });
+    }
 }
 
 void Game::setItemModCode(const Statement& statement) {

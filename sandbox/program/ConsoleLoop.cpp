@@ -22,8 +22,9 @@ namespace {
 
 // Lines written on Windows end in CR LF; the console gets the line without it.
 void dropCarriageReturn(std::string& line) {
-    if (!line.empty() && line.back() == '\r')
+    if (!line.empty() && line.back() == '\r') {
         line.pop_back();
+    }
 }
 
 bool isQuit(const std::string& line) {
@@ -32,8 +33,9 @@ bool isQuit(const std::string& line) {
 
 // Echoed lines read like a console transcript: each line before what it printed.
 void runLine(PluginHost& host, const std::string& line, bool echo) {
-    if (echo)
+    if (echo) {
         std::cout << "> " << line << std::endl;
+    }
     host.execute(line);
 }
 
@@ -41,8 +43,9 @@ void runStream(PluginHost& host, std::istream& in, bool echo) {
     std::string line;
     while (std::getline(in, line)) {
         dropCarriageReturn(line);
-        if (isQuit(line))
+        if (isQuit(line)) {
             return;
+        }
         runLine(host, line, echo);
     }
 }
@@ -51,8 +54,9 @@ bool runScript(PluginHost& host, const std::string& file, bool echo) {
     const std::filesystem::path path(file);
     std::error_code ignored;
     std::ifstream in(path);
-    if (!in || std::filesystem::is_directory(path, ignored))
+    if (!in || std::filesystem::is_directory(path, ignored)) {
         return false;
+    }
     runStream(host, in, echo);
     return !in.bad();
 }
@@ -71,8 +75,9 @@ bool stdinIsTerminal() {
 void runTerminal(PluginHost& host) {
     std::string line;
     while (std::cout << "> " << std::flush, std::getline(std::cin, line)) {
-        if (isQuit(line))
+        if (isQuit(line)) {
             return;
+        }
         host.execute(line);
     }
 }
@@ -90,19 +95,22 @@ char* nextNameMatch(const char* text, int state) {
         completion.next = 0;
         const std::size_t length = std::strlen(text);
         for (const std::string& name : completion.host->consoleNames()) {
-            if (name.compare(0, length, text) == 0)
+            if (name.compare(0, length, text) == 0) {
                 completion.matches.push_back(name);
+            }
         }
     }
-    if (completion.next == completion.matches.size())
+    if (completion.next == completion.matches.size()) {
         return nullptr;
+    }
     return strdup(completion.matches[completion.next++].c_str());
 }
 
 char** completeWord(const char* text, int start, int /*end*/) {
     // Later words fall back to file names, which `plugin load` takes.
-    if (start != 0)
+    if (start != 0) {
         return nullptr;
+    }
     rl_attempted_completion_over = 1;
     return rl_completion_matches(text, nextNameMatch);
 }
@@ -114,10 +122,12 @@ void runTerminal(PluginHost& host) {
     while (char* typed = readline("> ")) {
         const std::string line(typed);
         std::free(typed);
-        if (isQuit(line))
+        if (isQuit(line)) {
             break;
-        if (!line.empty())
+        }
+        if (!line.empty()) {
             add_history(line.c_str());
+        }
         host.execute(line);
     }
     completion.host = nullptr;

@@ -33,9 +33,10 @@ struct PluginHost::LoadedPlugin {
 PluginHost::PluginHost(std::filesystem::path dataFolder) : engine(std::move(dataFolder)) {
     std::error_code error;
     std::filesystem::create_directories(engine.dataFolder(), error);
-    if (error)
+    if (error) {
         engine.console.print("Cannot create the data folder " + displayPath(engine.dataFolder()) + ": " +
                              error.message());
+    }
     engine.console.addCommand(kSandboxOwner, "plugin", "Load or unload the plug-in: plugin load PATH | plugin unload",
                               [this](const Statement& statement) { handlePluginCommand(statement); });
 }
@@ -45,38 +46,46 @@ PluginHost::~PluginHost() {
 }
 
 bool PluginHost::loadPlugin(const std::filesystem::path& library) {
-    if (refuseInsidePluginCall("plugin load"))
+    if (refuseInsidePluginCall("plugin load")) {
         return false;
+    }
     const std::string failure = "Cannot load plug-in " + displayPath(library);
     const auto refuse = [&](const std::string& reason) {
         engine.console.print(failure + ": " + reason);
         return false;
     };
-    if (plugin)
+    if (plugin) {
         return refuse(displayPath(plugin->path) + " is loaded; unload it first");
+    }
 
     auto loaded = std::make_unique<LoadedPlugin>();
     loaded->path = library;
     std::string error;
-    if (!loaded->library.open(library, error))
+    if (!loaded->library.open(library, error)) {
         return refuse(error);
+    }
     const auto* descriptor = static_cast<const PluginDescriptor*>(loaded->library.symbol("exports"));
-    if (!descriptor)
+    if (!descriptor) {
         return refuse("it exports no plug-in descriptor `exports`");
-    if (descriptor->interfaceVersion != BakkesMod::Plugin::kInterfaceVersion)
+    }
+    if (descriptor->interfaceVersion != BakkesMod::Plugin::kInterfaceVersion) {
         return refuse("its interface version is " + std::to_string(descriptor->interfaceVersion) +
                       ", this host needs " + std::to_string(BakkesMod::Plugin::kInterfaceVersion));
-    if (!descriptor->createEntry || !descriptor->destroyEntry)
+    }
+    if (!descriptor->createEntry || !descriptor->destroyEntry) {
         return refuse("its descriptor lacks getPlugin or deleteMe");
+    }
     loaded->descriptor = descriptor;
     loaded->owner = engine.newOwner();
 
     PluginHolder* created = nullptr;
     if (!engine.console.runCallback(loaded->owner, failure + ": getPlugin",
-                                    [&] { created = descriptor->createEntry(); }))
+                                    [&] { created = descriptor->createEntry(); })) {
         return false;
-    if (!created || !*created)
+    }
+    if (!created || !*created) {
         return refuse("getPlugin gave no plug-in object");
+    }
     loaded->holder = *created;
     loaded->consoleHandle = engine.makeConsoleHandle(loaded->owner);
     loaded->gameHandle = engine.makeGameHandle(loaded->owner);
@@ -94,8 +103,9 @@ bool PluginHost::loadPlugin(const std::filesystem::path& library) {
 }
 
 void PluginHost::unloadPlugin() {
-    if (!plugin || refuseInsidePluginCall("plugin unload"))
+    if (!plugin || refuseInsidePluginCall("plugin unload")) {
         return;
+    }
     LoadedPlugin& loaded = *plugin;
     engine.console.runCallback(loaded.owner, "onUnload", [&] { loaded.holder->onUnload(); });
     // From here on nothing the plug-in registered can be reached, so no callback of
@@ -122,8 +132,9 @@ const PluginDescriptor* PluginHost::descriptor() const {
 void PluginHost::handlePluginCommand(const Statement& statement) {
     const std::vector<std::string>& words = statement.words;
     if (words.size() == 3 && words[1] == "load") {
-        if (loadPlugin(words[2]))
+        if (loadPlugin(words[2])) {
             engine.console.print("Plug-in loaded: " + words[2]);
+        }
         return;
     }
     if (words.size() == 2 && words[1] == "unload") {
@@ -133,16 +144,18 @@ void PluginHost::handlePluginCommand(const Statement& statement) {
         }
         const std::string path = displayPath(plugin->path);
         unloadPlugin();
-        if (!plugin)
+        if (!plugin) {
             engine.console.print("Plug-in unloaded: " + path);
+        }
         return;
     }
     engine.console.print("Usage: plugin load PATH | plugin unload");
 }
 
 bool PluginHost::refuseInsidePluginCall(const std::string& what) {
-    if (!engine.console.insidePluginCall())
+    if (!engine.console.insidePluginCall()) {
         return false;
+    }
     engine.console.print(what + " is not allowed while a plug-in's call is running");
     return true;
 }

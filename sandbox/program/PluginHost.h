@@ -19,20 +19,20 @@ namespace sandbox {
 
 class PluginHost {
 public:
-    explicit PluginHost(std::filesystem::path dataFolder);  // creates the folder if missing (the plug-in never does)
-    ~PluginHost();                                           // unloads a loaded plug-in first
+    explicit PluginHost(std::filesystem::path dataFolder); // creates the folder if missing (the plug-in never does)
+    ~PluginHost();                                         // unloads a loaded plug-in first
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
-    bool loadPlugin(const std::filesystem::path& library);  // false + one console line on any failure
-    void unloadPlugin();                                    // onUnload, drop registrations, deleteMe, close
+    bool loadPlugin(const std::filesystem::path& library); // false + one console line on any failure
+    void unloadPlugin();                                   // onUnload, drop registrations, deleteMe, close
     bool pluginLoaded() const { return plugin != nullptr; }
     // How many times a plug-in was loaded: a reload counts anew, even when the new
     // object lands at the old one's address.
     std::uint64_t loadCount() const { return loads; }
 
-    void execute(const std::string& line);  // one console line, as typed at the console
-    void print(const std::string& line) { engine.console.print(line); }  // one output line, e.g. an echo
+    void execute(const std::string& line);                              // one console line, as typed at the console
+    void print(const std::string& line) { engine.console.print(line); } // one output line, e.g. an echo
     const std::vector<std::string>& consoleOutput() const { return engine.console.output(); }
     void clearConsoleOutput() { engine.console.clearOutput(); }
     // Every output line is also handed to the listener as it is printed.

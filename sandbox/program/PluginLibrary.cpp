@@ -15,13 +15,14 @@ namespace {
 std::string lastSystemError() {
     const DWORD code = GetLastError();
     char* message = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<char*>(&message), 0, nullptr);
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char*>(&message), 0, nullptr);
     std::string text = length ? std::string(message, length) : "error " + std::to_string(code);
     LocalFree(message);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
+    }
     return text;
 }
 #endif
@@ -47,19 +48,22 @@ bool PluginLibrary::open(const std::filesystem::path& path, std::string& error) 
     const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
 #ifdef _WIN32
     handle = LoadLibraryW(absolute.wstring().c_str());
-    if (!handle)
+    if (!handle) {
         error = lastSystemError();
+    }
 #else
     handle = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
+    if (!handle) {
         error = dlerror();
+    }
 #endif
     return handle != nullptr;
 }
 
 void PluginLibrary::close() {
-    if (!handle)
+    if (!handle) {
         return;
+    }
 #ifdef _WIN32
     FreeLibrary(static_cast<HMODULE>(handle));
 #else
@@ -69,8 +73,9 @@ void PluginLibrary::close() {
 }
 
 void* PluginLibrary::symbol(const char* name) const {
-    if (!handle)
+    if (!handle) {
         return nullptr;
+    }
 #ifdef _WIN32
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 #else

@@ -34,13 +34,16 @@ constexpr const char* kDataFolderName = "gorvane-sandbox";
 
 std::filesystem::path defaultDataFolder() {
 #ifdef _WIN32
-    if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData)
+    if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData) {
         return std::filesystem::path(appData) / kDataFolderName;
+    }
 #else
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) {
         return std::filesystem::path(dataHome) / kDataFolderName;
-    if (const char* home = std::getenv("HOME"); home && *home)
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / kDataFolderName;
+    }
 #endif
     return kDataFolderName;
 }
@@ -49,8 +52,9 @@ std::filesystem::path programFolder() {
 #ifdef _WIN32
     std::wstring path(MAX_PATH, L'\0');
     DWORD length = 0;
-    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
         path.resize(path.size() * 2);
+    }
     path.resize(length);
     return std::filesystem::path(path).parent_path();
 #else
@@ -114,10 +118,12 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
         error = "--window and --screenshot cannot be used together";
         return false;
     }
-    if (!dataGiven)
+    if (!dataGiven) {
         options.dataFolder = defaultDataFolder();
-    if (!pluginGiven)
+    }
+    if (!pluginGiven) {
         options.plugin = programFolder() / GORVANE_PLUGIN_FILE_NAME;
+    }
     return true;
 }
 

@@ -22,11 +22,11 @@ struct SavedSetting {
 struct ProgramOptions {
     std::filesystem::path dataFolder;
     std::filesystem::path plugin;
-    std::vector<ScriptedAction> actions;  // none: an interactive console
-    std::vector<SavedSetting> saved;      // in the order given; a later one of a name wins
-    bool echo = false;                    // print each -c and script line before it runs
-    bool window = false;                  // the window instead of the terminal console
-    std::filesystem::path screenshot;     // empty: none taken
+    std::vector<ScriptedAction> actions; // none: an interactive console
+    std::vector<SavedSetting> saved;     // in the order given; a later one of a name wins
+    bool echo = false;                   // print each -c and script line before it runs
+    bool window = false;                 // the window instead of the terminal console
+    std::filesystem::path screenshot;    // empty: none taken
     bool showUsage = false;
 };
 

@@ -19,8 +19,9 @@ namespace {
 int screenshot(sandbox::PluginHost& host, const std::filesystem::path& file) {
 #ifdef GORVANE_SANDBOX_WINDOW
     std::string error;
-    if (sandbox::takeScreenshot(host, file, error))
+    if (sandbox::takeScreenshot(host, file, error)) {
         return 0;
+    }
 #else
     (void)host;
     (void)file;
@@ -35,8 +36,9 @@ void runInteractive(sandbox::PluginHost& host, bool window) {
     if (window) {
 #ifdef GORVANE_SANDBOX_WINDOW
         std::string error;
-        if (sandbox::runWindow(host, error))
+        if (sandbox::runWindow(host, error)) {
             return;
+        }
 #else
         const std::string error = "this build has no window";
 #endif
@@ -61,22 +63,27 @@ int main(int argc, char** argv) {
 
     const auto printLine = [](const std::string& line) { std::cout << line << std::endl; };
     sandbox::PluginHost host(options.dataFolder);
-    for (const sandbox::SavedSetting& setting : options.saved)
+    for (const sandbox::SavedSetting& setting : options.saved) {
         host.setSavedValue(setting.name, setting.value);
+    }
     // Lines the host printed while it started, then every later one as it comes.
-    for (const std::string& line : host.consoleOutput())
+    for (const std::string& line : host.consoleOutput()) {
         printLine(line);
+    }
     host.setOutputListener(printLine);
-    if (!host.loadPlugin(options.plugin))
+    if (!host.loadPlugin(options.plugin)) {
         return 1;
+    }
     const bool shownAfterLines = options.window || !options.screenshot.empty();
     if (!options.actions.empty()) {
         const int exitCode = sandbox::runScriptedActions(host, options.actions, options.echo);
-        if (exitCode != 0 || !shownAfterLines)
+        if (exitCode != 0 || !shownAfterLines) {
             return exitCode;
+        }
     }
-    if (!options.screenshot.empty())
+    if (!options.screenshot.empty()) {
         return screenshot(host, options.screenshot);
+    }
     runInteractive(host, options.window);
     return 0;
 }

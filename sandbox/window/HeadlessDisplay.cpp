@@ -28,12 +28,15 @@ bool readDisplayNumber(int fd, std::string& number) {
     char c = 0;
     for (;;) {
         const ssize_t got = read(fd, &c, 1);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got <= 0)
+        }
+        if (got <= 0) {
             return false;
-        if (c == '\n')
+        }
+        if (c == '\n') {
             return !number.empty();
+        }
         number += c;
     }
 }
@@ -53,8 +56,8 @@ bool HeadlessDisplay::start(int width, int height, std::string& error) {
     // Everything the child needs is made before fork: after it, only exec.
     const std::string fdText = std::to_string(pipeEnds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<const char*> arguments = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(),
-                                          "-nolisten", "tcp", nullptr};
+    std::vector<const char*> arguments = {"Xvfb",         "-displayfd", fdText.c_str(), "-screen", "0",
+                                          screen.c_str(), "-nolisten",  "tcp",          nullptr};
     const pid_t child = fork();
     if (child == 0) {
 #ifdef __linux__
@@ -89,23 +92,26 @@ bool HeadlessDisplay::start(int width, int height, std::string& error) {
         return false;
     }
     hadDisplay = environmentSet("DISPLAY");
-    if (hadDisplay)
+    if (hadDisplay) {
         previousDisplay = std::getenv("DISPLAY");
+    }
     setenv("DISPLAY", (":" + number).c_str(), 1);
     return true;
 }
 
 HeadlessDisplay::~HeadlessDisplay() {
-    if (server < 0)
+    if (server < 0) {
         return;
+    }
     kill(server, SIGTERM);
     int status = 0;
     while (waitpid(server, &status, 0) < 0 && errno == EINTR) {
     }
-    if (hadDisplay)
+    if (hadDisplay) {
         setenv("DISPLAY", previousDisplay.c_str(), 1);
-    else
+    } else {
         unsetenv("DISPLAY");
+    }
 }
 
 } // namespace sandbox

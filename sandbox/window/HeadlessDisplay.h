@@ -13,7 +13,7 @@ bool displayPresent();
 class HeadlessDisplay {
 public:
     HeadlessDisplay() = default;
-    ~HeadlessDisplay();  // stops the server and restores DISPLAY
+    ~HeadlessDisplay(); // stops the server and restores DISPLAY
     HeadlessDisplay(const HeadlessDisplay&) = delete;
     HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
 

@@ -57,8 +57,9 @@ void HostPanes::drawSettingsWindow(const ImVec2& position, const ImVec2& size) {
 }
 
 void HostPanes::drawConsolePane(const ImVec2& position, const ImVec2& size) {
-    if (focusInputLine)
+    if (focusInputLine) {
         ImGui::SetNextWindowFocus();
+    }
     if (beginPane("Console", position, size)) {
         const std::vector<std::string>& output = host.consoleOutput();
         ImGui::BeginChild("Output", ImVec2(0.0f, -ImGui::GetFrameHeightWithSpacing()), false,
@@ -66,8 +67,9 @@ void HostPanes::drawConsolePane(const ImVec2& position, const ImVec2& size) {
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(output.size()));
         while (clipper.Step()) {
-            for (int line = clipper.DisplayStart; line < clipper.DisplayEnd; ++line)
+            for (int line = clipper.DisplayStart; line < clipper.DisplayEnd; ++line) {
                 ImGui::TextUnformatted(output[static_cast<std::size_t>(line)].c_str());
+            }
         }
         // New output scrolls into view, as in a terminal.
         if (output.size() != outputLinesShown) {
@@ -94,12 +96,14 @@ void HostPanes::drawGaragePane(const ImVec2& position, const ImVec2& size) {
     if (beginPane("Garage", position, size)) {
         ImGui::Text("Equip a garage preset:");
         for (int index = 0; index < kGaragePresets; ++index) {
-            if (index % kPresetsPerRow != 0)
+            if (index % kPresetsPerRow != 0) {
                 ImGui::SameLine();
+            }
             char label[16];
             std::snprintf(label, sizeof label, "Preset %d", index + 1);
-            if (ImGui::Button(label))
+            if (ImGui::Button(label)) {
                 pendingEquips.push_back(index);
+            }
         }
         ImGui::Spacing();
         ImGui::Separator();
@@ -112,8 +116,9 @@ void HostPanes::drawGaragePane(const ImVec2& position, const ImVec2& size) {
 }
 
 void HostPanes::runPendingInput() {
-    for (const std::int32_t index : pendingEquips)
+    for (const std::int32_t index : pendingEquips) {
         host.equipPreset(index);
+    }
     pendingEquips.clear();
     for (const std::string& line : pendingLines) {
         host.print("> " + line);

@@ -32,8 +32,9 @@ SandboxWindow::~SandboxWindow() {
         ImGui_ImplGlfw_Shutdown();
         ImGui::DestroyContext(context);
     }
-    if (window)
+    if (window) {
         glfwDestroyWindow(window);
+    }
     // GLFW stays initialised until the process ends (a later window initialises it
     // again at no cost): glfwTerminate closes the X connection, upon which Mesa
     // unloads its driver without freeing what the driver allocated for drawing.

@@ -57,8 +57,9 @@ bool writeScreenshot(SandboxWindow& window, const std::filesystem::path& file, s
             error = "no off-screen framebuffer of " + std::to_string(width) + "x" + std::to_string(height);
             return false;
         }
-        for (int frame = 0; frame < kScreenshotFrames; ++frame)
+        for (int frame = 0; frame < kScreenshotFrames; ++frame) {
             window.frame();
+        }
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     }
@@ -70,8 +71,8 @@ bool writeScreenshot(SandboxWindow& window, const std::filesystem::path& file, s
     }
     // OpenGL's rows run bottom to top, a PNG's top to bottom.
     stbi_flip_vertically_on_write(1);
-    const int written = stbi_write_png_to_func(appendToStream, &out, width, height, kChannels, pixels.data(),
-                                               width * kChannels);
+    const int written =
+        stbi_write_png_to_func(appendToStream, &out, width, height, kChannels, pixels.data(), width * kChannels);
     out.close();
     if (!written || !out) {
         error = "cannot write " + file.u8string();

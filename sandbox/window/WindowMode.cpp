@@ -13,8 +13,9 @@ bool runWindow(PluginHost& host, std::string& error) {
         return false;
     }
     SandboxWindow window(host);
-    if (!window.open(true, error))
+    if (!window.open(true, error)) {
         return false;
+    }
     while (!window.closeRequested()) {
         window.frame();
         window.waitForInput();
@@ -24,8 +25,9 @@ bool runWindow(PluginHost& host, std::string& error) {
 
 bool takeScreenshot(PluginHost& host, const std::filesystem::path& file, std::string& error) {
     HeadlessDisplay headless;
-    if (!displayPresent() && !headless.start(kWindowWidth, kWindowHeight, error))
+    if (!displayPresent() && !headless.start(kWindowWidth, kWindowHeight, error)) {
         return false;
+    }
     SandboxWindow window(host);
     return window.open(false, error) && writeScreenshot(window, file, error);
 }

@@ -100,8 +100,7 @@ testing::AssertionResult runInChild(bool unprivileged, const fs::path& folder, B
     const bool heard = child > 0 && read(channel[0], &message, sizeof message) == static_cast<ssize_t>(sizeof message);
     close(channel[0]);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        !heard) {
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !heard) {
         return testing::AssertionFailure() << "the child did not report back (wait status " << status << ")";
     }
     if (message.trouble == ChildTrouble::cannotDropPrivileges) {
@@ -130,7 +129,6 @@ protected:
         oldBytes = readFileBytes(file);
         ASSERT_FALSE(oldBytes.empty());
     }
-
 };
 
 TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
@@ -304,9 +302,9 @@ enum class NewSize { large, oldFileSpace, halfOldFileSpace };
 // the saver's with mode 0755, and gives the path the save is handed.
 struct Situation {
     const char* name;
-    bool unprivileged;  // saved as the saver (nobody), else as root
-    rlim_t sizeLimit;   // RLIMIT_FSIZE during the save; 0 for none
-    int plainError;     // the plain rewrite's errno there; 0 when it saves
+    bool unprivileged; // saved as the saver (nobody), else as root
+    rlim_t sizeLimit;  // RLIMIT_FSIZE during the save; 0 for none
+    int plainError;    // the plain rewrite's errno there; 0 when it saves
     fs::path (*build)(const fs::path& data);
     Disk disk = Disk::ordinary;
     NewSize newSize = NewSize::large;
@@ -332,8 +330,7 @@ const Situation kSituations[] = {
          linkAt(d / "a" / "middle", "../b/real.cfg");
          return linkAt(d / kBindingFileName, "a/middle");
      }},
-    {"dangling symbolic link", true, 0, 0,
-     [](const fs::path& d) { return linkAt(d / kBindingFileName, "real.cfg"); }},
+    {"dangling symbolic link", true, 0, 0, [](const fs::path& d) { return linkAt(d / kBindingFileName, "real.cfg"); }},
     {"hard link", true, 0, 0,
      [](const fs::path& d) { return hardLinked(oldFile(d / kBindingFileName, 0644), d / "other.cfg"); }},
     {"writable file in a folder that takes no new entries (0555)", true, 0, 0,
@@ -350,8 +347,7 @@ const Situation kSituations[] = {
      }},
     {"root's file that anyone may write", true, 0, 0,
      [](const fs::path& d) { return oldFile(d / kBindingFileName, 0666, kRoot); }},
-    {"nobody's file saved by root", false, 0, 0,
-     [](const fs::path& d) { return oldFile(d / kBindingFileName, 0640); }},
+    {"nobody's file saved by root", false, 0, 0, [](const fs::path& d) { return oldFile(d / kBindingFileName, 0640); }},
     {"named pipe (not a regular file, like /dev/null)", true, 0, 0,
      [](const fs::path& d) {
          if (mkfifo((d / kBindingFileName).c_str(), 0644) != 0) {
@@ -385,8 +381,9 @@ const Situation kSituations[] = {
 testing::AssertionResult ownMountNamespace() {
     static bool made = false;
     if (!made && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)) {
-        return testing::AssertionFailure() << "cannot make a mount namespace of the test's own (" << std::strerror(errno)
-                                           << "); the full-disk situations need root, as CI runs them";
+        return testing::AssertionFailure()
+               << "cannot make a mount namespace of the test's own (" << std::strerror(errno)
+               << "); the full-disk situations need root, as CI runs them";
     }
     made = true;
     return testing::AssertionSuccess();
@@ -543,8 +540,10 @@ std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBy
             line += std::string(" special file ") + mode;
         } else {
             const std::string bytes = readFileBytes(root / entry.name);
-            line += std::string(" file ") + mode + " names=" + namesOfFile[{s.st_dev, s.st_ino}] +
-                    " content=" + (bytes == oldBytes ? "old" : bytes == newBytes ? "new" : "torn");
+            line += std::string(" file ") + mode + " names=" + namesOfFile[{s.st_dev, s.st_ino}] + " content=" +
+                    (bytes == oldBytes   ? "old"
+                     : bytes == newBytes ? "new"
+                                         : "torn");
         }
         lines.push_back(line);
     }
@@ -584,23 +583,26 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
                 ASSERT_TRUE(disk.fill(situation.disk));
             }
             SaveResult& result = results[byGorvane];
-            ASSERT_TRUE(runInChild(situation.unprivileged, data, [&] {
-                umask(022);
-                // The child is a pipe's reader, so the writer's open does not wait for one.
-                struct stat status = {};
-                if (stat(target.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
-                    open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-                }
-                if (situation.sizeLimit != 0) {
-                    signal(SIGXFSZ, SIG_IGN);
-                    const rlimit limit = {situation.sizeLimit, situation.sizeLimit};
-                    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                        return SaveResult{false, -1};
+            ASSERT_TRUE(runInChild(
+                situation.unprivileged, data,
+                [&] {
+                    umask(022);
+                    // The child is a pipe's reader, so the writer's open does not wait for one.
+                    struct stat status = {};
+                    if (stat(target.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+                        open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
                     }
-                }
-                const bool saved = byGorvane ? saveBindingFile(target, table) : plainRewrite(target, bytes);
-                return SaveResult{saved, saved ? 0 : errno};
-            }, result));
+                    if (situation.sizeLimit != 0) {
+                        signal(SIGXFSZ, SIG_IGN);
+                        const rlimit limit = {situation.sizeLimit, situation.sizeLimit};
+                        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                            return SaveResult{false, -1};
+                        }
+                    }
+                    const bool saved = byGorvane ? saveBindingFile(target, table) : plainRewrite(target, bytes);
+                    return SaveResult{saved, saved ? 0 : errno};
+                },
+                result));
             after[byGorvane] = snapshot(folder.path(), oldBytes, bytes);
         }
         const SaveResult& plain = results[0];
@@ -643,10 +645,13 @@ TEST_F(BindingFileFaults, UnreadableBindingFileLeavesTheTableAlone) {
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(chmod(dataFolder.c_str(), 0755), 0);
     bool tableUnchanged = false;
-    ASSERT_TRUE(runInChild(true, dataFolder, [&] {
-        BindingTable childTable = before;
-        return loadBindingFile(file, childTable) == LoadResult::Unreadable && childTable == before;
-    }, tableUnchanged));
+    ASSERT_TRUE(runInChild(
+        true, dataFolder,
+        [&] {
+            BindingTable childTable = before;
+            return loadBindingFile(file, childTable) == LoadResult::Unreadable && childTable == before;
+        },
+        tableUnchanged));
     EXPECT_TRUE(tableUnchanged);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <windows.h>
+#  include <windows.h>
 #endif
 
 #include "BindingFile.h"
@@ -39,7 +39,9 @@ TEST(BindingLine, ReadsSlotAndCodeOrSkipsTheLine) {
         {"- 5 x", std::nullopt, ""},
         {"2147483648 x", std::nullopt, ""},
         {"# 1 x", std::nullopt, ""},
-        {"\xEF\xBB\xBF" "1 x", std::nullopt, ""},
+        {"\xEF\xBB\xBF"
+         "1 x",
+         std::nullopt, ""},
         {"\v\f\r 3\t\v\f\r z", 3, "z"},
         {"1\tx", 1, "x"},
         {"1 \r\t", std::nullopt, ""},
@@ -102,11 +104,19 @@ TEST_F(BindingFileOnDisk, LineEndsRepeatedSlotsAndByteOrderMark) {
         {"1 a\r\r\n", {{1, "a\r"}}},
         {"", {}},
         // A byte-order mark is skipped at the very start of the file only, and once.
-        {"\xEF\xBB\xBF" "1 a\r\n2 b\r\n", {{1, "a"}, {2, "b"}}},
+        {"\xEF\xBB\xBF"
+         "1 a\r\n2 b\r\n",
+         {{1, "a"}, {2, "b"}}},
         {"\xEF\xBB\xBF", {}},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "1 a\r\n2 b\r\n", {{2, "b"}}},
-        {"1 a\r\n\xEF\xBB\xBF" "2 b\r\n", {{1, "a"}}},
-        {"\xEF\xBB" "1 a\r\n", {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1 a\r\n2 b\r\n",
+         {{2, "b"}}},
+        {"1 a\r\n\xEF\xBB\xBF"
+         "2 b\r\n",
+         {{1, "a"}}},
+        {"\xEF\xBB"
+         "1 a\r\n",
+         {}},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -150,9 +160,14 @@ TEST_F(BindingFileOnDisk, BlankEdgesOfCodesDoNotSurviveARoundTrip) {
 
 TEST_F(BindingFileOnDisk, CodeBytesRoundTripUnchanged) {
     // 0x1A ends a file in Windows text mode; NUL, lone CR and non-UTF-8 bytes must pass too.
-    const BindingTable table = {{0, "a\x1A" "b"}, {1, "nul\0inside"s}, {2, "cr\rmid"}, {3, "\xFF\xFE\xEF\xBB\xBF"}};
+    const BindingTable table = {{0, "a\x1A"
+                                    "b"},
+                                {1, "nul\0inside"s},
+                                {2, "cr\rmid"},
+                                {3, "\xFF\xFE\xEF\xBB\xBF"}};
     ASSERT_TRUE(saveBindingFile(file, table));
-    EXPECT_EQ(readFileBytes(file), "0 a\x1A" "b\r\n1 nul\0inside\r\n2 cr\rmid\r\n3 \xFF\xFE\xEF\xBB\xBF\r\n"s);
+    EXPECT_EQ(readFileBytes(file), "0 a\x1A"
+                                   "b\r\n1 nul\0inside\r\n2 cr\rmid\r\n3 \xFF\xFE\xEF\xBB\xBF\r\n"s);
     EXPECT_EQ(loadFresh(), table);
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
+#  include <sys/stat.h>
+#  include <unistd.h>
 #endif
 
 #include <chrono>
@@ -63,10 +63,17 @@ TEST(ConsoleCommandsSlotText, SlotTextIsReadAsTyped) {
         std::string listed; // empty: nothing bound
     };
     const Case cases[] = {
-        {"7x", "Slot 7 -> q"},         {"3.9", "Slot 3 -> q"},   {"0x1A", "Slot 0 -> q"},
-        {"+4", "Slot 4 -> q"},         {"-2", "Slot -2 -> q"},   {"2147483647", "Slot 2147483647 -> q"},
-        {"-2147483648", "Slot -2147483648 -> q"},                 {"2147483648", ""},
-        {"abc", ""},                   {"\"\"", ""},             {"-", ""},
+        {"7x", "Slot 7 -> q"},
+        {"3.9", "Slot 3 -> q"},
+        {"0x1A", "Slot 0 -> q"},
+        {"+4", "Slot 4 -> q"},
+        {"-2", "Slot -2 -> q"},
+        {"2147483647", "Slot 2147483647 -> q"},
+        {"-2147483648", "Slot -2147483648 -> q"},
+        {"2147483648", ""},
+        {"abc", ""},
+        {"\"\"", ""},
+        {"-", ""},
     };
     for (const Case& c : cases) {
         SandboxSession fresh;
@@ -189,7 +196,8 @@ TEST_F(ConsoleCommandsTest, BindRefusesCodesTheFileCannotGiveBack) {
 // loads like any other, and the next save writes the file without the mark.
 TEST(ConsoleCommandsFile, ByteOrderMarkCostsNoBinding) {
     SandboxSession session;
-    writeFileBytes(session.bindingFile(), "\xEF\xBB\xBF" "1 a\r\n2 b\r\n");
+    writeFileBytes(session.bindingFile(), "\xEF\xBB\xBF"
+                                          "1 a\r\n2 b\r\n");
     session.load();
     EXPECT_EQ(session.run({"gv_list"}), (Lines{"Slot 1 -> a", "Slot 2 -> b"}));
     session.run({"gv_bind 3 c"});
@@ -205,12 +213,12 @@ TEST(ConsoleCommandsFile, UnreadableFileIsNeverSavedOver) {
     fs::create_directory(session.bindingFile());
     writeFileBytes(session.bindingFile() / "inside", "kept");
     ASSERT_TRUE(session.host.loadPlugin(GORVANE_PLUGIN_PATH));
-    EXPECT_EQ(session.host.consoleOutput(),
-              (Lines{"Bindings not loaded: preset_bindings.cfg could not be read", "Hooking preset change event...",
-                     "Gorvane loaded!"}));
+    EXPECT_EQ(session.host.consoleOutput(), (Lines{"Bindings not loaded: preset_bindings.cfg could not be read",
+                                                   "Hooking preset change event...", "Gorvane loaded!"}));
 
     const std::string notSaved = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
-    EXPECT_EQ(session.run({"gv_bind 1 x", "gv_unbind 1", "gv_unbind 1", "gv_bind 2 y"}), (Lines{notSaved, notSaved, notSaved}));
+    EXPECT_EQ(session.run({"gv_bind 1 x", "gv_unbind 1", "gv_unbind 1", "gv_bind 2 y"}),
+              (Lines{notSaved, notSaved, notSaved}));
     EXPECT_EQ(session.run({"gv_list"}), Lines{"Slot 2 -> y"}) << "the table itself still changes";
     session.host.clearConsoleOutput();
     session.host.unloadPlugin();
@@ -242,7 +250,8 @@ TEST(ConsoleCommandsFile, FileThatCannotBeReadKeepsItsBindings) {
             return false;
         }
         const Lines& output = session.host.consoleOutput();
-        const bool warnedAtLoad = !output.empty() && output.front() == "Bindings not loaded: preset_bindings.cfg could not be read";
+        const bool warnedAtLoad =
+            !output.empty() && output.front() == "Bindings not loaded: preset_bindings.cfg could not be read";
         session.run({"gv_bind 3 new"});
         session.host.unloadPlugin();
         const Lines expectedSaves(2, "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded");

@@ -120,16 +120,16 @@ TEST(PresetSwitchingWithSavedSetting, StartsAsTheSavedGvEnabledSays) {
         bool switching;
     };
     const Case cases[] = {
-        {nullptr, true}, {"1", true}, {"0", false},
-        {"5", true},     // clamped to 1
-        {"-2", false},   // clamped to 0
-        {"off", true},   // not a number: not restored, the default stays
+        {nullptr, true}, {"1", true}, {"0", false}, {"5", true}, // clamped to 1
+        {"-2", false},                                           // clamped to 0
+        {"off", true},                                           // not a number: not restored, the default stays
     };
     for (const Case& c : cases) {
         const std::string label = c.saved ? std::string("saved ") + c.saved : "nothing saved";
         SandboxSession session;
-        if (c.saved)
+        if (c.saved) {
             session.host.setSavedValue("gv_enabled", c.saved);
+        }
         session.load();
         session.run({"gv_bind 2 abc", "garage_equip 2"});
         EXPECT_EQ(session.host.gameCommands(), c.switching ? kApplyAbc : Lines{}) << label;

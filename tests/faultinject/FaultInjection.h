@@ -15,9 +15,9 @@ constexpr const char* kFaultArmSymbol = "gorvaneFaultArm";
 constexpr const char* kFaultDisarmSymbol = "gorvaneFaultDisarm";
 
 struct FaultReport {
-    int callsCounted;     // interposed calls (open, write, fstat, ...) made while armed
+    int callsCounted; // interposed calls (open, write, fstat, ...) made while armed
     int faultsInjected;
-    char firstFault[16];  // the call that failed first: "open", "fsync-folder", ...; empty for none
+    char firstFault[16]; // the call that failed first: "open", "fsync-folder", ...; empty for none
     int firstFaultErrno;
     bool renamedBeforeFault; // a rename went through while armed, before any call failed
     bool wroteBeforeFault;   // a write put bytes somewhere while armed, before any call failed

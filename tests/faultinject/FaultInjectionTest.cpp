@@ -119,8 +119,8 @@ SaveRun runSave(const fs::path& file, int failAt, const std::string& mode, const
     run.reported = std::sscanf(run.output.c_str(),
                                "saved=%d errno=%d calls=%d faults=%d first=%15s firsterrno=%d renamed-before-fault=%d "
                                "wrote-before-fault=%d",
-                               &run.saved, &run.saveErrno, &run.calls, &run.faults, firstFault,
-                               &run.firstFaultErrno, &run.renamedBeforeFault, &run.wroteBeforeFault) == 8;
+                               &run.saved, &run.saveErrno, &run.calls, &run.faults, firstFault, &run.firstFaultErrno,
+                               &run.renamedBeforeFault, &run.wroteBeforeFault) == 8;
     run.firstFault = firstFault;
     return run;
 }
@@ -147,8 +147,8 @@ struct FaultSituation {
 };
 
 const std::set<std::string> kRenameCalls = {
-    "readlink", "open", "fstat", "fchown", "fchmod", "write", "fsync", "close", "rename",
-    "open-folder", "fsync-folder", "close-folder",
+    "readlink", "open",  "fstat",  "fchown",      "fchmod",       "write",
+    "fsync",    "close", "rename", "open-folder", "fsync-folder", "close-folder",
 };
 
 const FaultSituation kFaultSituations[] = {
@@ -212,8 +212,11 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
             const bool holdsNew = bytes == newBytes;
             const bool holdsOld = bytes == oldBytes;
             std::printf("%s, %s %s N=%d: %s failed, save %s (errno %d), file holds the %s table\n", situation.name,
-                        mode.c_str(), full.c_str(), failAt, run.firstFault.c_str(),
-                        run.saved ? "succeeded" : "failed", run.saveErrno, holdsNew ? "new" : holdsOld ? "old" : "torn");
+                        mode.c_str(), full.c_str(), failAt, run.firstFault.c_str(), run.saved ? "succeeded" : "failed",
+                        run.saveErrno,
+                        holdsNew   ? "new"
+                        : holdsOld ? "old"
+                                   : "torn");
 
             EXPECT_EQ(folderEntries(folder.path()), names);
             struct stat after = {};

@@ -26,8 +26,9 @@ using Lines = std::vector<std::string>;
 
 std::uint64_t littleEndianAt(const unsigned char* bytes, std::size_t offset, std::size_t width) {
     std::uint64_t value = 0;
-    for (std::size_t byte = 0; byte < width; ++byte)
+    for (std::size_t byte = 0; byte < width; ++byte) {
         value |= std::uint64_t{bytes[offset + byte]} << (8 * byte);
+    }
     return value;
 }
 
@@ -48,8 +49,9 @@ protected:
         ASSERT_NE(deleteMe, nullptr);
     }
     void TearDown() override {
-        if (deleteMe)
+        if (deleteMe) {
             deleteMe();
+        }
     }
 
     sandbox::PluginLibrary library;
@@ -194,8 +196,9 @@ TEST_F(GorvaneInHost, NothingOfThePluginRunsAfterUnload) {
     EXPECT_FALSE(host.pluginLoaded());
 
     host.clearGameCommands();
-    for (const char* name : {"gv_list", "gv_bind", "gv_unbind", "gv_apply", "gv_apply_3", "gv_enabled"})
+    for (const char* name : {"gv_list", "gv_bind", "gv_unbind", "gv_apply", "gv_apply_3", "gv_enabled"}) {
         EXPECT_EQ(run(std::string(name) + " 3"), Lines{std::string("Unknown command: ") + name});
+    }
     EXPECT_EQ(run("garage_equip 3"), Lines{});
     EXPECT_EQ(run("garage_equip_null"), Lines{});
     EXPECT_EQ(host.gameCommands(), Lines{});
@@ -209,8 +212,9 @@ TEST_F(GorvaneInHost, UnloadTakesTheLibraryOutOfTheProcess) {
     host.unloadPlugin();
     void* stillLoaded = dlopen(GORVANE_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
     EXPECT_EQ(stillLoaded, nullptr);
-    if (stillLoaded)
+    if (stillLoaded) {
         dlclose(stillLoaded);
+    }
 }
 #endif
 

@@ -13,7 +13,7 @@ namespace {
 
 struct LineCase {
     const char* line;
-    Lines output;  // `rec` logs its words, each in brackets
+    Lines output; // `rec` logs its words, each in brackets
 };
 
 class ConsoleParsing : public RecorderSession {};
@@ -38,8 +38,9 @@ TEST_F(ConsoleParsing, CutsLinesIntoStatementsAndWords) {
         {" \t ", {}},
         {";", {}},
     };
-    for (const LineCase& c : cases)
+    for (const LineCase& c : cases) {
         EXPECT_EQ(run(c.line), c.output) << "line: " << c.line;
+    }
 }
 
 TEST_F(ConsoleParsing, UnknownNameGetsOneLine) {
@@ -96,7 +97,7 @@ TEST(SavedSettings, RestoredAtRegistrationWithoutANotification) {
     struct SavedCase {
         const char* name;
         const char* saved;
-        Lines loadLines;  // what loading printed beyond the recorder's usual lines
+        Lines loadLines; // what loading printed beyond the recorder's usual lines
         Lines readBack;
     };
     const SavedCase cases[] = {

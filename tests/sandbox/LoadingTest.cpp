@@ -26,7 +26,7 @@ TEST(PluginLoading, RefusesWhatIsNotAUsablePlugin) {
 
     struct RefusalCase {
         std::filesystem::path library;
-        std::string reason;  // empty: the operating system's own words
+        std::string reason; // empty: the operating system's own words
     };
     const RefusalCase cases[] = {
         {folder.path() / "missing.so", "no such file"},
@@ -42,10 +42,11 @@ TEST(PluginLoading, RefusesWhatIsNotAUsablePlugin) {
         EXPECT_EQ(host.descriptor(), nullptr);
         ASSERT_EQ(host.consoleOutput().size(), 1u) << c.library;
         const std::string expected = "Cannot load plug-in " + c.library.u8string() + ": " + c.reason;
-        if (c.reason.empty())
+        if (c.reason.empty()) {
             EXPECT_TRUE(startsWith(host.consoleOutput()[0], expected)) << host.consoleOutput()[0];
-        else
+        } else {
             EXPECT_EQ(host.consoleOutput()[0], expected);
+        }
     }
 }
 
@@ -151,8 +152,9 @@ TEST_F(Garage, FiresTheEquipEventWithTheIndexLittleEndian) {
         {"garage_equip -2147483648", "equip -2147483648 bytes 00 00 00 80 caller " + kEquipEvent},
         {"garage_equip_null", "equip null"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(run(c.first), Lines{c.second}) << c.first;
+    }
 
     host.clearConsoleOutput();
     host.equipPreset(5);
@@ -163,8 +165,9 @@ TEST_F(Garage, FiresTheEquipEventWithTheIndexLittleEndian) {
 TEST_F(Garage, BadIndexGetsOneLineAndFiresNothing) {
     const Lines usage{"Usage: garage_equip N (the preset's 0-based index, a 32-bit signed integer)"};
     for (const char* line : {"garage_equip", "garage_equip x", "garage_equip 1 2", "garage_equip 2147483648",
-                             "garage_equip 3x", "garage_equip \"\""})
+                             "garage_equip 3x", "garage_equip \"\""}) {
         EXPECT_EQ(run(line), usage) << line;
+    }
 }
 
 TEST(HostDataFolder, IsCreatedAndHandedToThePlugin) {

@@ -34,8 +34,9 @@ std::string quoted(const std::string& argument) {
     return "\"" + argument + "\"";
 #else
     std::string result = "'";
-    for (char c : argument)
+    for (char c : argument) {
         result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
     return result + "'";
 #endif
 }
@@ -60,8 +61,9 @@ ProgramRun runProgram(const TempFolder& folder, const Lines& arguments, const st
     const std::filesystem::path err = folder.path() / "stderr.txt";
     writeFileBytes(in, input);
     std::string command = quoted(SANDBOX_PROGRAM_PATH);
-    for (const std::string& argument : arguments)
+    for (const std::string& argument : arguments) {
         command += " " + quoted(argument);
+    }
     command += " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
 #ifdef _WIN32
     // cmd.exe drops the outer quotes of a line that starts with one.
@@ -78,8 +80,9 @@ ProgramRun runProgram(const TempFolder& folder, const Lines& arguments, const st
 
 Lines concat(std::initializer_list<Lines> parts) {
     Lines all;
-    for (const Lines& part : parts)
+    for (const Lines& part : parts) {
         all.insert(all.end(), part.begin(), part.end());
+    }
     return all;
 }
 
@@ -87,8 +90,8 @@ TEST(Program, RunsLinesAndScriptsInOrderThenExits) {
     TempFolder folder;
     const std::filesystem::path script = folder.path() / "script.txt";
     writeFileBytes(script, "rec b1\r\nrec \"b 2\"; rec b3\n\nrec b4");
-    const ProgramRun run = runProgram(folder, {"--data", (folder.path() / "data").string(), "--plugin", kRecorder,
-                                               "-c", "rec a", "--script", script.string(), "-c", "rec c"});
+    const ProgramRun run = runProgram(folder, {"--data", (folder.path() / "data").string(), "--plugin", kRecorder, "-c",
+                                               "rec a", "--script", script.string(), "-c", "rec c"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.out, concat({kRecorderLoaded,
                                {"[rec] [a]", "[rec] [b1]", "[rec] [b 2]", "[rec] [b3]", "[rec] [b4]", "[rec] [c]"},
@@ -122,7 +125,7 @@ TEST(Program, UnusableInputGetsOneLineAndAnExitCode) {
     struct Case {
         Lines arguments;
         int exitCode;
-        std::string errorLine;  // the first line on standard error, if any
+        std::string errorLine; // the first line on standard error, if any
         Lines out;
     };
     const Case cases[] = {
@@ -150,8 +153,8 @@ TEST(Program, UnusableInputGetsOneLineAndAnExitCode) {
 // when the plug-in registers the variable, and the last one of a name counts.
 TEST(Program, SavedSettingsAreRestoredWhenTheVariableIsRegistered) {
     struct Case {
-        Lines saved;  // --saved arguments
-        Lines out;    // after Gorvane's two start-up lines
+        Lines saved; // --saved arguments
+        Lines out;   // after Gorvane's two start-up lines
     };
     const Case cases[] = {
         {{}, {"Item Mod code set: abc", "Item Mod enabled", "gv_enabled = 1"}},
@@ -190,8 +193,9 @@ TEST(Program, HelpPrintsUsage) {
 class ScopedEnvironment {
 public:
     ScopedEnvironment(std::string variableName, const char* value) : name(std::move(variableName)) {
-        if (const char* old = std::getenv(name.c_str()))
+        if (const char* old = std::getenv(name.c_str())) {
             saved = old;
+        }
         set(value);
     }
     ~ScopedEnvironment() { set(saved.empty() ? nullptr : saved.c_str()); }
@@ -203,10 +207,11 @@ private:
 #ifdef _WIN32
         _putenv_s(name.c_str(), value ? value : "");
 #else
-        if (value)
+        if (value) {
             setenv(name.c_str(), value, 1);
-        else
+        } else {
             unsetenv(name.c_str());
+        }
 #endif
     }
 

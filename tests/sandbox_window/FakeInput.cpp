@@ -13,8 +13,9 @@ namespace {
 // The key that gives the symbol, and whether it is the key's shifted symbol.
 KeyCode keyFor(Display* display, KeySym symbol, bool& shifted) {
     const KeyCode code = XKeysymToKeycode(display, symbol);
-    if (code == 0)
+    if (code == 0) {
         throw std::runtime_error("no key on this keyboard gives X key symbol " + std::to_string(symbol));
+    }
     shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
     return code;
 }
@@ -26,15 +27,18 @@ FakeInput::FakeInput() : display(XOpenDisplay(nullptr)) {
     int error = 0;
     int major = 0;
     int minor = 0;
-    if (!display)
+    if (!display) {
         throw std::runtime_error("cannot open the X display");
-    if (!XTestQueryExtension(display, &event, &error, &major, &minor))
+    }
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
         throw std::runtime_error("the X server has no XTest extension");
+    }
 }
 
 FakeInput::~FakeInput() {
-    if (display)
+    if (display) {
         XCloseDisplay(display);
+    }
 }
 
 void FakeInput::moveTo(int x, int y) {
@@ -51,11 +55,13 @@ void FakeInput::key(unsigned long keySymbol, bool down) {
     bool shifted = false;
     const KeyCode code = keyFor(display, keySymbol, shifted);
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
-    if (shifted && down)
+    if (shifted && down) {
         XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    }
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
-    if (shifted && !down)
+    if (shifted && !down) {
         XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
     sync();
 }
 

@@ -9,12 +9,12 @@ typedef struct _XDisplay Display;
 
 class FakeInput {
 public:
-    FakeInput();  // on the display named by DISPLAY; throws when there is none
+    FakeInput(); // on the display named by DISPLAY; throws when there is none
     ~FakeInput();
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
 
-    void moveTo(int x, int y);  // screen coordinates
+    void moveTo(int x, int y); // screen coordinates
     void mouseButton(bool down);
     // One key by its X key symbol (e.g. XK_Return), with Shift where the symbol needs it.
     void key(unsigned long keySymbol, bool down);

@@ -55,8 +55,9 @@ protected:
         ImGui::SetCurrentContext(window.uiContext());
         texts = readDrawnText(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts->Fonts[0]);
         for (const DrawnText& drawn : texts) {
-            if (drawn.text == text && drawn.window.rfind(pane, 0) == 0)
+            if (drawn.text == text && drawn.window.rfind(pane, 0) == 0) {
                 return &drawn;
+            }
         }
         return nullptr;
     }
@@ -67,8 +68,9 @@ protected:
     bool framesUntil(const std::function<bool()>& condition) {
         for (int frame = 0; frame < kMaxFramesForInput; ++frame) {
             window.frame();
-            if (condition())
+            if (condition()) {
                 return true;
+            }
             window.waitForInput();
         }
         return false;

@@ -23,8 +23,9 @@ struct ProgramRun {
 
 std::string quoted(const std::string& argument) {
     std::string result = "'";
-    for (const char c : argument)
+    for (const char c : argument) {
         result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
     return result + "'";
 }
 
@@ -37,8 +38,9 @@ ProgramRun runWithoutDisplay(const TempFolder& folder, const std::vector<std::st
     writeFileBytes(in, input);
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(SANDBOX_PROGRAM_PATH) + " --data " +
                           quoted((folder.path() / "data").string());
-    for (const std::string& argument : arguments)
+    for (const std::string& argument : arguments) {
         command += " " + quoted(argument);
+    }
     command += " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
     const int status = std::system(command.c_str());
     return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFileBytes(out), readFileBytes(err)};
@@ -46,8 +48,9 @@ ProgramRun runWithoutDisplay(const TempFolder& folder, const std::vector<std::st
 
 std::uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i) {
         value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
     return value;
 }
 
@@ -78,8 +81,9 @@ std::size_t greenPixels(const Image& image) {
         const int red = image.rgb[at];
         const int green = image.rgb[at + 1];
         const int blue = image.rgb[at + 2];
-        if (green > 100 && green > 2 * red && green > 2 * blue)
+        if (green > 100 && green > 2 * red && green > 2 * blue) {
             ++count;
+        }
     }
     return count;
 }
@@ -87,9 +91,8 @@ std::size_t greenPixels(const Image& image) {
 TEST(WindowProgram, ScreenshotShowsTheWindowWithThePage) {
     TempFolder folder;
     const std::filesystem::path shot = folder.path() / "shot.png";
-    const ProgramRun run = runWithoutDisplay(
-        folder, {"-c", "gv_bind 0 FirstCode", "-c", "gv_bind 2 ThirdCode", "-c", "garage_equip 2", "--screenshot",
-                 shot.string()});
+    const ProgramRun run = runWithoutDisplay(folder, {"-c", "gv_bind 0 FirstCode", "-c", "gv_bind 2 ThirdCode", "-c",
+                                                      "garage_equip 2", "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     const std::string png = readFileBytes(shot);
@@ -103,15 +106,17 @@ TEST(WindowProgram, ScreenshotShowsTheWindowWithThePage) {
     ASSERT_EQ(image.width, sandbox::kWindowWidth);
     ASSERT_EQ(image.height, sandbox::kWindowHeight);
     bool varied = false;
-    for (std::size_t at = 3; at < image.rgb.size() && !varied; ++at)
+    for (std::size_t at = 3; at < image.rgb.size() && !varied; ++at) {
         varied = image.rgb[at] != image.rgb[at % 3];
+    }
     EXPECT_TRUE(varied) << "every pixel has one colour";
     EXPECT_GT(greenPixels(image), 0u) << "the plug-in's page is not in the picture";
 }
 
 TEST(WindowProgram, ScreenshotThatCannotBeWrittenFails) {
     TempFolder folder;
-    const ProgramRun run = runWithoutDisplay(folder, {"--screenshot", (folder.path() / "missing" / "shot.png").string()});
+    const ProgramRun run =
+        runWithoutDisplay(folder, {"--screenshot", (folder.path() / "missing" / "shot.png").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors.rfind("Cannot take a screenshot: cannot write ", 0), 0u) << run.errors;
 }

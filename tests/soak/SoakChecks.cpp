@@ -69,8 +69,7 @@ void compareBindingsList(const UiDriver& driver, const SoakModel& model, std::ve
             ++headers;
         }
     }
-    compareValue<long long>("headers in the list", static_cast<long long>(model.bindings.size()), headers,
-                            differences);
+    compareValue<long long>("headers in the list", static_cast<long long>(model.bindings.size()), headers, differences);
     for (const auto& binding : model.bindings) {
         const std::int32_t slot = binding.first;
         const std::string label = headerLabel(slot, slot == model.equippedSlot);

@@ -457,18 +457,12 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"console", 50, consoleLine},
-    {"garage", 10, equipThroughGarage},
-    {"code field", 6, typeNewCode},
-    {"preset number", 5, setPresetNumber},
-    {"Add Binding", 6, pressAdd},
-    {"header", 4, toggleRandomHeader},
-    {"Edit", 5, pressEdit},
-    {"edit field", 4, typeEditCode},
-    {"Save", 4, pressSave},
-    {"Cancel", 2, pressCancel},
-    {"Remove", 4, pressRemove},
-    {"checkbox", 3, clickCheckbox},
+    {"console", 50, consoleLine},   {"garage", 10, equipThroughGarage},
+    {"code field", 6, typeNewCode}, {"preset number", 5, setPresetNumber},
+    {"Add Binding", 6, pressAdd},   {"header", 4, toggleRandomHeader},
+    {"Edit", 5, pressEdit},         {"edit field", 4, typeEditCode},
+    {"Save", 4, pressSave},         {"Cancel", 2, pressCancel},
+    {"Remove", 4, pressRemove},     {"checkbox", 3, clickCheckbox},
     {"reload", 2, reloadPlugin},
 };
 

@@ -2,9 +2,9 @@
 
 #ifndef _WIN32
 
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#  include <grp.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
 
 namespace {
 

@@ -9,7 +9,8 @@
 
 FileWriteCounter::FileWriteCounter(const std::filesystem::path& file)
     : notifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name(file.filename().string()) {
-    if (notifications < 0 || inotify_add_watch(notifications, file.parent_path().c_str(), IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE) < 0) {
+    if (notifications < 0 ||
+        inotify_add_watch(notifications, file.parent_path().c_str(), IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE) < 0) {
         throw std::runtime_error("cannot watch " + file.parent_path().string() + ": " + std::strerror(errno));
     }
 }

@@ -95,11 +95,8 @@ TEST_F(PanelAdd, TypedPresetNumbersAreClampedToOneToFifty) {
         const char* listed;
     };
     const Case cases[] = {
-        {"0", "1", "Slot 0 -> c"},
-        {"-5", "1", "Slot 0 -> c"},
-        {"51", "50", "Slot 49 -> c"},
-        {"200", "50", "Slot 49 -> c"},
-        {"7", "7", "Slot 6 -> c"},
+        {"0", "1", "Slot 0 -> c"},     {"-5", "1", "Slot 0 -> c"}, {"51", "50", "Slot 49 -> c"},
+        {"200", "50", "Slot 49 -> c"}, {"7", "7", "Slot 6 -> c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -82,8 +82,8 @@ TEST(VersionResource, TextFields) {
         EXPECT_EQ(*value, c.value);
     }
     // Every other standard field carries nothing: empty, or not there at all.
-    const wchar_t* blank[] = {L"CompanyName",     L"FileDescription", L"LegalCopyright", L"LegalTrademarks",
-                              L"ProductName",     L"Comments",        L"PrivateBuild",   L"SpecialBuild"};
+    const wchar_t* blank[] = {L"CompanyName", L"FileDescription", L"LegalCopyright", L"LegalTrademarks",
+                              L"ProductName", L"Comments",        L"PrivateBuild",   L"SpecialBuild"};
     for (const wchar_t* name : blank) {
         EXPECT_EQ(stringField(info, name).value_or(L""), L"") << testing::PrintToString(std::wstring(name));
     }

@@ -14,8 +14,8 @@ struct DrawnText {
     std::string window; // name of the window whose draw list holds it
     std::string text;   // UTF-8; blanks restored from the gaps between glyphs
     ImU32 colour = 0;
-    ImRect rect;        // the glyphs' bounding box
-    ImVec2 position;    // where the pen started: the top left of the text's line
+    ImRect rect;     // the glyphs' bounding box
+    ImVec2 position; // where the pen started: the top left of the text's line
 };
 
 // Runs in draw order. A run ends where the colour, the line or the draw command

@@ -208,8 +208,8 @@ std::string UiDriver::editedText() const {
     }
     // The wide edit buffer is always current; its UTF-8 copy is not.
     std::string text(static_cast<std::size_t>(state.CurLenW) * 4 + 1, '\0');
-    const int length = ImTextStrToUtf8(text.data(), static_cast<int>(text.size()), state.TextW.Data,
-                                       state.TextW.Data + state.CurLenW);
+    const int length =
+        ImTextStrToUtf8(text.data(), static_cast<int>(text.size()), state.TextW.Data, state.TextW.Data + state.CurLenW);
     text.resize(static_cast<std::size_t>(length));
     return text;
 }

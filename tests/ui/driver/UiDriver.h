@@ -18,7 +18,7 @@
 struct UiItem {
     ImGuiID id = 0;
     ImRect rect;
-    ImRect clipRect; // the visible part of its window when it was added
+    ImRect clipRect;   // the visible part of its window when it was added
     std::string label; // as the widget reported it; empty for widgets that report none
     ImGuiItemStatusFlags flags = 0;
     ImGuiID windowId = 0;
