@@ -8,6 +8,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 
+echo "== format"
+bash scripts/format.sh --check
+
 for preset in linux asan windows; do
   echo "== $preset"
   cmake --workflow --preset "$preset"
