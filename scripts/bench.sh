@@ -12,7 +12,6 @@ bash scripts/setup.sh
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench
-cmake --build build/bench --target gorvane_load_instructions
 
 bin=build/bench/bin
 results=build/bench/results

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, then each build's workflow
+# Runs every test: installs what is missing, checks that the C++ sources follow
+# the one style (scripts/format.sh --check), then each build's workflow
 # (configure, build, test): Linux, Linux with sanitizers, and Windows x64 built
 # with MinGW-w64 and tested under Wine; then each fuzz target for a bounded time
 # (scripts/fuzz.sh, FUZZ_SECONDS each). Stops at the first failing step.
