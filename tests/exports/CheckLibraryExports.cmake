@@ -4,6 +4,7 @@
 # information of BakkesMod::Plugin::BakkesModPlugin.
 # Usage: cmake -DNM=<nm> -DLIBRARY=<library> -P CheckLibraryExports.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/PluginContract.cmake)
 
 # The same table twice in its own order, mangled and demangled, so each name can
 # be checked exactly and reported readably.
@@ -39,33 +40,23 @@ if(NOT count EQUAL demangled_count)
   message(FATAL_ERROR "${NM} listed ${count} symbols, but ${demangled_count} when demangling")
 endif()
 
-set(class "_ZN9BakkesMod6Plugin15BakkesModPlugin")
 set(problems "")
 if(count GREATER 0)
   math(EXPR last "${count} - 1")
   foreach(at RANGE ${last})
     list(GET mangled ${at} name)
-    # Members (N...), vtable (TV), type information (TI) and its name (TS).
-    if(NOT name MATCHES "^(exports|getPlugin|deleteMe)$"
-       AND NOT name MATCHES "^_Z(NK?|T[VIS]N)9BakkesMod6Plugin15BakkesModPlugin")
+    outside_plugin_contract("${name}" outside)
+    if(outside)
       list(GET demangled ${at} readable)
       list(APPEND problems "exports ${readable} (${name})")
     endif()
   endforeach()
 endif()
 
-# Both the complete and base object variants of constructors and destructor, as
-# the Windows build exports them.
-set(required exports getPlugin deleteMe
-  ${class}C1Ev ${class}C2Ev ${class}C1ERKS1_ ${class}C2ERKS1_ ${class}C1EOS1_ ${class}C2EOS1_
-  ${class}aSERKS1_ ${class}aSEOS1_ ${class}D1Ev ${class}D2Ev ${class}6onLoadEv ${class}8onUnloadEv
-  _ZTVN9BakkesMod6Plugin15BakkesModPluginE _ZTIN9BakkesMod6Plugin15BakkesModPluginE
+# On Linux the vtable and the type information are exported by name too.
+set(required ${contract_required} _ZTVN9BakkesMod6Plugin15BakkesModPluginE _ZTIN9BakkesMod6Plugin15BakkesModPluginE
   _ZTSN9BakkesMod6Plugin15BakkesModPluginE)
-foreach(name IN LISTS required)
-  if(NOT name IN_LIST mangled)
-    list(APPEND problems "does not export ${name}")
-  endif()
-endforeach()
+check_required("${mangled}" "${required}" problems)
 
 if(problems)
   list(JOIN problems "\n  " text)

@@ -3,6 +3,7 @@
 # libraries, or exports anything beyond the host contract (Dear ImGui stays inside).
 # Usage: cmake -DOBJDUMP=<objdump> -DDLL=<Gorvane.dll> -P CheckDllTables.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../exports/PluginContract.cmake)
 
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -34,22 +35,12 @@ foreach(line IN LISTS export_lines)
   string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${line}")
   string(STRIP "${name}" name)
   list(APPEND exported "${name}")
-  # The class's vtable and type information come with its exported members.
-  if(NOT name MATCHES "^(exports|getPlugin|deleteMe)$"
-     AND NOT name MATCHES "^_Z(N|T[VIS]N)9BakkesMod6Plugin15BakkesModPlugin")
+  outside_plugin_contract("${name}" outside)
+  if(outside)
     list(APPEND problems "exports ${name}")
   endif()
 endforeach()
-
-set(class "_ZN9BakkesMod6Plugin15BakkesModPlugin")
-set(required exports getPlugin deleteMe
-  ${class}C1Ev ${class}C2Ev ${class}C1ERKS1_ ${class}C2ERKS1_ ${class}C1EOS1_ ${class}C2EOS1_
-  ${class}aSERKS1_ ${class}aSEOS1_ ${class}D1Ev ${class}D2Ev ${class}6onLoadEv ${class}8onUnloadEv)
-foreach(name IN LISTS required)
-  if(NOT name IN_LIST exported)
-    list(APPEND problems "does not export ${name}")
-  endif()
-endforeach()
+check_required("${exported}" "${contract_required}" problems)
 
 if(problems)
   list(JOIN problems "\n  " text)

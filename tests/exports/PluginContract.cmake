@@ -1,0 +1,35 @@
+# What a plug-in library must export and may export: the host contract, shared by
+# the Linux check (CheckLibraryExports.cmake) and the Windows one
+# (tests/windows_build/CheckDllTables.cmake).
+
+# A name outside the contract: anything but the descriptor, the two entry points
+# and the members (N...), vtable (TV), type information (TI) and its name (TS) of
+# BakkesMod::Plugin::BakkesModPlugin.
+function(outside_plugin_contract name result_variable)
+  if(name MATCHES "^(exports|getPlugin|deleteMe)$"
+     OR name MATCHES "^_Z(NK?|T[VIS]N)9BakkesMod6Plugin15BakkesModPlugin")
+    set(${result_variable} FALSE PARENT_SCOPE)
+  else()
+    set(${result_variable} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Names every plug-in library exports: both the complete and the base object
+# variants of the constructors and the destructor.
+set(contract_class "_ZN9BakkesMod6Plugin15BakkesModPlugin")
+set(contract_required exports getPlugin deleteMe
+  ${contract_class}C1Ev ${contract_class}C2Ev ${contract_class}C1ERKS1_ ${contract_class}C2ERKS1_
+  ${contract_class}C1EOS1_ ${contract_class}C2EOS1_ ${contract_class}aSERKS1_ ${contract_class}aSEOS1_
+  ${contract_class}D1Ev ${contract_class}D2Ev ${contract_class}6onLoadEv ${contract_class}8onUnloadEv)
+
+# Appends "does not export NAME" to the list `problems_variable` for every name of
+# `required` missing from `exported`.
+function(check_required exported required problems_variable)
+  set(problems ${${problems_variable}})
+  foreach(name IN LISTS required)
+    if(NOT name IN_LIST exported)
+      list(APPEND problems "does not export ${name}")
+    endif()
+  endforeach()
+  set(${problems_variable} "${problems}" PARENT_SCOPE)
+endfunction()
