@@ -7,6 +7,7 @@
 #  include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -55,34 +56,39 @@ TEST_F(ConsoleCommandsTest, BindStoresAndRewritesTheFile) {
     EXPECT_EQ(fileBytes(), "3 xyz\r\n");
 }
 
-// One library holds one plugin object per process, so each case gets a host of
-// its own and no other is loaded meanwhile.
-TEST(ConsoleCommandsSlotText, SlotTextIsReadAsTyped) {
-    struct Case {
-        std::string slotText;
-        std::string listed; // empty: nothing bound
+// The sandbox's help lists each command as "name - description", as registered.
+TEST_F(ConsoleCommandsTest, TheFourteenCommandsAreRegisteredWithTheirDescriptions) {
+    Lines expected = {
+        "gv_bind - Bind a BakkesMod preset code to an RL preset slot",
+        "gv_unbind - Unbind an RL preset slot",
+        "gv_list - List all bindings",
+        "gv_apply - Apply BakkesMod preset for a specific slot",
     };
-    const Case cases[] = {
-        {"7x", "Slot 7 -> q"},
-        {"3.9", "Slot 3 -> q"},
-        {"0x1A", "Slot 0 -> q"},
-        {"+4", "Slot 4 -> q"},
-        {"-2", "Slot -2 -> q"},
-        {"2147483647", "Slot 2147483647 -> q"},
-        {"-2147483648", "Slot -2147483648 -> q"},
-        {"2147483648", ""},
-        {"abc", ""},
-        {"\"\"", ""},
-        {"-", ""},
-    };
-    for (const Case& c : cases) {
-        SandboxSession fresh;
-        fresh.load();
-        const Lines output = fresh.run({"gv_bind " + c.slotText + " q"});
-        EXPECT_TRUE(output.empty()) << c.slotText << ": the command said something";
-        EXPECT_EQ(fresh.run({"gv_list"}), c.listed.empty() ? kNoBindings : Lines{c.listed}) << c.slotText;
-        EXPECT_EQ(fs::exists(fresh.bindingFile()), !c.listed.empty()) << c.slotText;
+    for (int n = 1; n <= 10; ++n) {
+        expected.push_back("gv_apply_" + std::to_string(n) + " - Apply BakkesMod preset for slot " + std::to_string(n));
     }
+    Lines registered;
+    for (const std::string& line : session.run({"help"})) {
+        // Commands only: a variable's line shows its value ("gv_enabled = 1 - ...").
+        if (line.compare(0, 3, "gv_") == 0 && line.find(" = ") == std::string::npos) {
+            registered.push_back(line);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(registered.begin(), registered.end());
+    EXPECT_EQ(registered, expected);
+}
+
+// Slot text is tabled in SlotTextTest; here, that gv_bind reads its slot by that
+// rule and binds nothing when there is none.
+TEST_F(ConsoleCommandsTest, BindReadsTheSlotAsSlotTextDoes) {
+    EXPECT_TRUE(session.run({"gv_bind abc q"}).empty());
+    EXPECT_EQ(list(), kNoBindings);
+    EXPECT_FALSE(fs::exists(session.bindingFile()));
+
+    EXPECT_TRUE(session.run({"gv_bind 7x q"}).empty());
+    EXPECT_EQ(list(), Lines{"Slot 7 -> q"});
+    EXPECT_EQ(fileBytes(), "7 q\r\n");
 }
 
 TEST_F(ConsoleCommandsTest, BindTakesOneWordAsTheCode) {
@@ -164,9 +170,11 @@ TEST_F(ConsoleCommandsTest, NumberedApplyCommandsUseTheirOwnSlot) {
     }
 }
 
-// A code holding CR, LF or NUL would forge lines of the binding file; an empty one
-// or one of only white space would vanish at the next load. A typed line cannot
-// carry every such byte, but a line run through executeCommand with a quoted word can.
+// Which codes cannot be stored is tabled in CodeSafetyTest; here, that gv_bind
+// asks that rule, logs its reason and leaves table and file alone. A typed line
+// cannot carry every such byte, but a line run through executeCommand with a
+// quoted word can: the NUL shows such a byte reaches the rule, the empty word that
+// an empty code is refused with a reason rather than taken for a missing one.
 TEST_F(ConsoleCommandsTest, BindRefusesCodesTheFileCannotGiveBack) {
     session.run({"gv_bind 2 keep"});
     const std::string before = fileBytes();
@@ -176,11 +184,9 @@ TEST_F(ConsoleCommandsTest, BindRefusesCodesTheFileCannotGiveBack) {
         std::string logged;
     };
     const Case cases[] = {
-        {"gv_bind 2 \"a\nb\"", "Binding not stored: it contains a line break"},
-        {"gv_bind 3 \"a\r\n5 forged\"", "Binding not stored: it contains a line break"},
+        {"gv_bind 2 \"a\r\n5 forged\"", "Binding not stored: it contains a line break"},
         {std::string("gv_bind 3 \"a\0b\"", 15), "Binding not stored: it contains a NUL byte"},
         {"gv_bind 2 \"\"", "Binding not stored: it is empty"},
-        {"gv_bind 9 \" \t\v\f \"", "Binding not stored: it holds only white space"},
     };
     for (const Case& c : cases) {
         host.clearConsoleOutput();

@@ -146,6 +146,31 @@ TEST(PresetSwitchingWithSavedSetting, StartsAsTheSavedGvEnabledSays) {
     }
 }
 
+// gv_enabled holds 0 or 1: a number typed beyond either end is stored as that end,
+// and switching follows what is stored.
+TEST_F(PresetSwitchingTest, TypedGvEnabledIsClampedToItsBounds) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+        bool switching;
+    };
+    const Case cases[] = {{"5", "1", true}, {"-2", "0", false}, {"1", "1", true}, {"0", "0", false}};
+    session.run({"gv_bind 2 abc"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        session.run({std::string("gv_enabled ") + c.typed});
+        EXPECT_EQ(session.run({"gv_enabled"}), Lines{std::string("gv_enabled = ") + c.stored});
+        EXPECT_EQ(session.plugin().enabled, c.switching);
+        host.clearGameCommands();
+        session.run({"garage_equip 2"});
+        EXPECT_EQ(host.gameCommands(), c.switching ? kApplyAbc : Lines{});
+    }
+}
+
+// Which codes are held back is tabled, byte by byte, in CodeSafetyTest. Here, codes
+// the console could not bind but a file can hold: one held back with the rule's
+// reason; and codes a careless sender would alter (format directives, single
+// quotes, a backslash, bytes above 0x7F) sent byte for byte.
 TEST(PresetSwitchingFromFile, UnsendableCodesAreHeldBackAndOthersSentUnchanged) {
     struct Case {
         std::string code;
@@ -153,10 +178,6 @@ TEST(PresetSwitchingFromFile, UnsendableCodesAreHeldBackAndOthersSentUnchanged) 
     };
     const Case cases[] = {
         {"a\"b", "Item-mod code not applied: it contains '\"'"},
-        {"a;b", "Item-mod code not applied: it contains ';'"},
-        {"a\tb", "Item-mod code not applied: it contains a control character"},
-        {"a\x1b[2Jb", "Item-mod code not applied: it contains a control character"},
-        {"a\x7f", "Item-mod code not applied: it contains a control character"},
         {"%s%n 'x' {}\\", ""},
         {"\xc3\xa9t\xc3\xa9", ""},
     };
