@@ -88,6 +88,8 @@ TEST_F(PanelAdd, EmptyOrBlankCodeFieldAddsNothing) {
     }
 }
 
+// The range is tabled in PanelTextTest; here, one number past each end shows the
+// field is held to it once it is left, and the add uses the corrected number.
 TEST_F(PanelAdd, TypedPresetNumbersAreClampedToOneToFifty) {
     struct Case {
         const char* typed;
@@ -95,8 +97,8 @@ TEST_F(PanelAdd, TypedPresetNumbersAreClampedToOneToFifty) {
         const char* listed;
     };
     const Case cases[] = {
-        {"0", "1", "Slot 0 -> c"},     {"-5", "1", "Slot 0 -> c"}, {"51", "50", "Slot 49 -> c"},
-        {"200", "50", "Slot 49 -> c"}, {"7", "7", "Slot 6 -> c"},
+        {"0", "1", "Slot 0 -> c"},
+        {"51", "50", "Slot 49 -> c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

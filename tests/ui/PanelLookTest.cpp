@@ -119,14 +119,14 @@ TEST_F(PanelLook, ButtonsCarryTheirOwnColoursAndTheStylesPressedColour) {
     EXPECT_EQ(driver.item("##newcode").rect.GetWidth(), 400.0f);
 }
 
+// Where a code is cut is tabled in PanelTextTest; here, one code that is cut and
+// one that fits, whose format directives must reach the screen as they are.
 TEST_F(PanelLook, CodesAreShownCutAtFortyBytesAndWholeInTheirTooltip) {
     struct Case {
         std::string code;
         std::string shown;
     };
     const Case cases[] = {
-        {"abc", "abc"},
-        {std::string(40, 'f'), std::string(40, 'f')},
         {std::string(41, 'g'), std::string(37, 'g') + "..."},
         {"%s%n%d", "%s%n%d"},
     };

@@ -1,5 +1,6 @@
-// The settings panel's pure helpers: header labels, shown codes, the edit
-// buffer copy and the preset number range.
+// The settings panel's pure helpers, the one table of each: header labels, shown
+// codes, the edit buffer copy and the preset number range. The panel's own suites
+// keep one case each to show the page draws through these.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,9 +18,12 @@ TEST(PanelText, HeaderLabelNumbersPresetsFromOneWithoutOverflow) {
         {0, false, "Preset 1"},
         {2, false, "Preset 3"},
         {2, true, "Preset 3 (Equipped)"},
+        {9, false, "Preset 10"},
         {-1, false, "Preset 0"},
+        {-2, true, "Preset -1 (Equipped)"},
         {INT32_MAX, false, "Preset 2147483648"},
         {INT32_MAX, true, "Preset 2147483648 (Equipped)"},
+        {INT32_MIN, false, "Preset -2147483647"},
         {INT32_MIN, true, "Preset -2147483647 (Equipped)"},
     };
     for (const Case& c : cases) {
