@@ -5,7 +5,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "BindingFile.h"
 #include "BindingFileIO.h"
 #include "SoakText.h"
 
@@ -114,9 +113,7 @@ void comparePanel(const UiDriver& driver, const SoakModel& model, std::vector<st
         }
     }
     const std::string expectedEquipped =
-        model.equippedSlot < 0
-            ? ""
-            : "Currently equipped: Preset " + std::to_string(static_cast<long long>(model.equippedSlot) + 1);
+        model.equippedSlot < 0 ? "" : "Currently equipped: Preset " + presetNumberText(model.equippedSlot);
     compareValue("equipped status line", expectedEquipped, equipped, differences);
     compareBindingsList(driver, model, differences);
 }
@@ -153,7 +150,7 @@ void SoakChecker::compareFile(const SoakModel& model, const StepExpectation& ste
     if (!exists || !model.savedBindings) {
         return;
     }
-    compareValue("binding file bytes", formatBindings(*model.savedBindings), readFileBytes(file), differences);
+    compareValue("binding file bytes", fileBytes(*model.savedBindings), readFileBytes(file), differences);
     BindingTable readBack;
     loadBindingFile(file, readBack);
     compareValue("binding file read back", reloadedBindings(*model.savedBindings), readBack, differences);

@@ -1,6 +1,8 @@
 // What each operation must do to the model; see SoakModel.h.
 #include "SoakModel.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -15,38 +17,45 @@ bool vanishesOnReload(const std::string& code) {
 }
 
 // Why a code must not be stored, or null: a line break or NUL would cut its file
-// line, and a code that vanishes on reload would be lost without a word.
+// line (the first of them names the reason), and a code that vanishes on reload
+// would be lost without a word.
 const char* unstorableReason(const std::string& code) {
     if (code.empty()) {
         return "it is empty";
     }
-    for (const char c : code) {
-        if (c == '\r' || c == '\n') {
-            return "it contains a line break";
-        }
-        if (c == '\0') {
-            return "it contains a NUL byte";
-        }
+    constexpr std::string_view kLineCutters("\r\n\0", 3);
+    const std::size_t cut = code.find_first_of(kLineCutters);
+    if (cut != std::string::npos) {
+        return code[cut] == '\0' ? "it contains a NUL byte" : "it contains a line break";
     }
     return vanishesOnReload(code) ? "it holds only white space" : nullptr;
 }
 
-// Why a code must not be sent, or null: it could make the console run anything
-// but the one item-mod command.
-const char* unsendableReason(std::string_view code) {
-    for (const char c : code) {
-        if (c == ';') {
-            return "it contains ';'";
-        }
-        if (c == '"') {
-            return "it contains '\"'";
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            return "it contains a control character";
-        }
+// The bytes that could make the console run more than the one item-mod command:
+// ';' ends a statement, '"' groups words, and a control byte may end or bend the line.
+std::string heldBackBytes() {
+    std::string bytes = ";\"\x7F";
+    for (int control = 0x00; control <= 0x1F; ++control) {
+        bytes += static_cast<char>(control);
     }
-    return nullptr;
+    return bytes;
+}
+
+// Why a code must not be sent, or null: the first held-back byte it holds names it.
+const char* unsendableReason(std::string_view code) {
+    static const std::string kHeldBack = heldBackBytes();
+    const std::size_t first = code.find_first_of(kHeldBack);
+    if (first == std::string_view::npos) {
+        return nullptr;
+    }
+    switch (code[first]) {
+    case ';':
+        return "it contains ';'";
+    case '"':
+        return "it contains '\"'";
+    default:
+        return "it contains a control character";
+    }
 }
 
 void expectSave(SoakModel& model, StepExpectation& step) {
@@ -95,8 +104,43 @@ std::vector<std::string> listLines(const BindingTable& bindings) {
     return lines;
 }
 
+std::string fileBytes(const BindingTable& bindings) {
+    std::ostringstream bytes;
+    for (const auto& [slot, code] : bindings) {
+        bytes << slot << ' ' << code << "\r\n";
+    }
+    return bytes.str();
+}
+
+// Counted on the decimal text, as on paper: a slot of 0 or more has its magnitude
+// raised by one (carrying past nines), a negative one has it lowered by one
+// (borrowing past zeros).
+std::string presetNumberText(std::int32_t slot) {
+    std::string digits = std::to_string(slot);
+    const bool negative = digits[0] == '-';
+    if (negative) {
+        digits.erase(0, 1);
+    }
+    const char passed = negative ? '0' : '9';
+    std::size_t at = digits.size();
+    while (at > 0 && digits[at - 1] == passed) {
+        digits[at - 1] = negative ? '9' : '0';
+        --at;
+    }
+    if (at == 0) {
+        digits.insert(0, "1"); // 9...9 + 1; a negative magnitude is never all zeros
+    } else {
+        digits[at - 1] = static_cast<char>(digits[at - 1] + (negative ? -1 : 1));
+    }
+    const std::size_t significant = digits.find_first_not_of('0');
+    if (significant == std::string::npos) {
+        return "0"; // slot -1
+    }
+    return (negative ? "-" : "") + digits.substr(significant);
+}
+
 std::string headerLabel(std::int32_t slot, bool equipped) {
-    return "Preset " + std::to_string(static_cast<long long>(slot) + 1) + (equipped ? " (Equipped)" : "");
+    return "Preset " + presetNumberText(slot) + (equipped ? " (Equipped)" : "");
 }
 
 bool headerOpen(const SoakModel& model, std::int32_t slot) {
@@ -179,13 +223,7 @@ void expectCheckboxClicked(SoakModel& model) {
 }
 
 int clampedPresetNumber(long long typed) {
-    if (typed < 1) {
-        return 1;
-    }
-    if (typed > 50) {
-        return 50;
-    }
-    return static_cast<int>(typed);
+    return static_cast<int>(std::clamp(typed, 1LL, 50LL));
 }
 
 void expectReload(SoakModel& model, bool libraryWasUnloaded, StepExpectation& step) {

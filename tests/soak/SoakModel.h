@@ -1,8 +1,16 @@
 // The reference model the soak holds the product to: a plain copy of everything
 // Gorvane keeps (table, equipped and editing slot, switch, form buffers), what its
 // binding file holds, which list headers Dear ImGui remembers open, and what each
-// kind of operation must do to all of that. Written from the required behaviour,
-// not from the product's code.
+// kind of operation must do to all of that.
+//
+// It calls none of the product's functions, and each rule is written from the
+// required behaviour in a form of its own, so that a fault in the product cannot
+// hide in the model too: a code is sent only if it holds none of a set of bytes
+// (';', '"', 0x00-0x1F, 0x7F), named by the first it holds; a code is stored only if
+// it holds no CR, LF or NUL and the file would give it back; the file's bytes are
+// streamed line by line; a preset number is the slot's decimal text counted up by
+// one, digit by digit, with no integer that could overflow; the number field's range
+// is std::clamp's.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +49,14 @@ constexpr std::size_t kFieldTextLimit = 511; // text fields hold 512 bytes with 
 // blanks of a code are lost, and a code left empty drops its line.
 BindingTable reloadedBindings(const BindingTable& saved);
 
+// The bytes of the binding file saved from `bindings`.
+std::string fileBytes(const BindingTable& bindings);
+
 // What gv_list prints for the table.
 std::vector<std::string> listLines(const BindingTable& bindings);
 
+// The preset number the panel shows for a slot (slot + 1), as decimal text.
+std::string presetNumberText(std::int32_t slot);
 // The list header of a binding, counted from 1 as the panel counts presets.
 std::string headerLabel(std::int32_t slot, bool equipped);
 bool headerOpen(const SoakModel& model, std::int32_t slot);
