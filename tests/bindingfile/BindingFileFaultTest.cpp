@@ -1,9 +1,10 @@
 // Faults a save must survive, shown on the real file system with forked children:
 // a writer killed at random moments; a table of file-system situations (read-only
-// and private files, symbolic and hard links, folders that take no new entries or
-// are missing, file-size limits, other owners, a pipe, a full disk) where each save
-// is set against a plain truncating rewrite of the same fixture and must never do
-// worse; and binding files that cannot be read.
+// and private files, symbolic and hard links, folders that take no new entries,
+// file-size limits, other owners, a pipe, a full disk) where each save is set
+// against a plain truncating rewrite of the same fixture and must never do worse;
+// and a binding file its user may not read. Faults that need no fork are in
+// BindingFileTest, which also runs under Wine.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -357,11 +358,8 @@ const Situation kSituations[] = {
          return d / kBindingFileName;
      }},
     {"no file yet", true, 0, 0, [](const fs::path& d) { return d / kBindingFileName; }},
-    {"missing folder", true, 0, ENOENT, [](const fs::path& d) { return d / "missing" / kBindingFileName; }},
-    {"a file where the folder should be", true, 0, ENOTDIR,
-     [](const fs::path& d) { return oldFile(d / "plain", 0644) / kBindingFileName; }},
-    {"a folder where the file should be", true, 0, EISDIR,
-     [](const fs::path& d) { return folderAt(d / kBindingFileName, 0755); }},
+    // A missing folder, a file where the folder should be and a folder where the file
+    // should be need no other user: BindingFileTest shows them on every platform.
     {"file-size limit in the middle of a save", false, kSizeLimit, EFBIG,
      [](const fs::path& d) { return oldFile(d / kBindingFileName, 0644); }},
     {"file-size limit on a hard-linked file", false, kSizeLimit, EFBIG,
@@ -631,16 +629,10 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
     }
 }
 
+// A file its owner may not read, as an ordinary user meets it (root reads any file).
+// A folder in the file's place is in BindingFileTest.
 TEST_F(BindingFileFaults, UnreadableBindingFileLeavesTheTableAlone) {
     const BindingTable before = {{7, "kept"}};
-    BindingTable table = before;
-    fs::remove(file);
-    fs::create_directory(file);
-    EXPECT_EQ(loadBindingFile(file, table), LoadResult::Unreadable);
-    EXPECT_EQ(table, before);
-
-    fs::remove(file);
-    ASSERT_TRUE(saveBindingFile(file, oldTable));
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(chmod(dataFolder.c_str(), 0755), 0);

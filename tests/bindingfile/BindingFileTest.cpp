@@ -2,6 +2,8 @@
 // real files in a temporary folder; on Windows, the old file's attributes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <optional>
 #include <string>
@@ -26,18 +28,20 @@ struct LineCase {
     std::string code;
 };
 
+// The line rule: blanks, the slot as slot text reads it (tabled in SlotTextTest,
+// with where its digits end), blanks, then the rest of the line as the code. The
+// range cases show the line takes its slot from that rule.
 TEST(BindingLine, ReadsSlotAndCodeOrSkipsTheLine) {
     const std::vector<LineCase> cases = {
         {"  4\tcode with  spaces ", 4, "code with  spaces "},
         {"7abc", 7, "abc"},
-        {"+5 x", 5, "x"},
         {"0x10 y", 0, "x10 y"},
+        {"+5 x", 5, "x"},
         {"", std::nullopt, ""},
         {"5", std::nullopt, ""},
         {"5   ", std::nullopt, ""},
         {"abc 5", std::nullopt, ""},
         {"- 5 x", std::nullopt, ""},
-        {"2147483648 x", std::nullopt, ""},
         {"# 1 x", std::nullopt, ""},
         {"\xEF\xBB\xBF"
          "1 x",
@@ -45,13 +49,10 @@ TEST(BindingLine, ReadsSlotAndCodeOrSkipsTheLine) {
         {"\v\f\r 3\t\v\f\r z", 3, "z"},
         {"1\tx", 1, "x"},
         {"1 \r\t", std::nullopt, ""},
-        {"-0 x", 0, "x"},
-        {"007 x", 7, "x"},
-        {"-2147483648 min", INT_MIN, "min"},
         {"2147483647 max", INT_MAX, "max"},
-        {"-2147483649 x", std::nullopt, ""},
-        {"99999999999999999999 x", std::nullopt, ""},
-        {"+-1 x", std::nullopt, ""},
+        {"2147483648 x", std::nullopt, ""},
+        {"21474836470 x", std::nullopt, ""},
+        {"-21474836480 x", std::nullopt, ""},
         {"3 a\rb \x1A\xFF", 3, "a\rb \x1A\xFF"},
     };
     for (const LineCase& c : cases) {
@@ -138,6 +139,95 @@ TEST_F(BindingFileOnDisk, MissingFileLeavesTheTableAlone) {
     EXPECT_EQ(loadBindingFile(folder.path() / "no folder" / kBindingFileName, table), LoadResult::Missing);
     EXPECT_EQ(table, (BindingTable{{3, "kept"}}));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A folder where the file should be exists but cannot be read as a file: the load
+// says so and leaves the table alone.
+TEST_F(BindingFileOnDisk, FolderWhereTheFileShouldBeIsUnreadable) {
+    std::filesystem::create_directory(file);
+    BindingTable table = {{7, "kept"}};
+    EXPECT_EQ(loadBindingFile(file, table), LoadResult::Unreadable);
+    EXPECT_EQ(table, (BindingTable{{7, "kept"}}));
+}
+
+// Everything under `root`, a line per entry: its path, whether it is a folder or a
+// file, its permissions and a file's bytes.
+std::vector<std::string> treeOf(const std::filesystem::path& root) {
+    std::vector<std::string> lines;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::filesystem::file_status status = std::filesystem::symlink_status(entry.path());
+        std::string line = entry.path().lexically_relative(root).generic_string() + " perms " +
+                           std::to_string(static_cast<unsigned>(status.permissions()));
+        line += std::filesystem::is_directory(status) ? " folder" : " file " + readFileBytes(entry.path());
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The error a failed save leaves: GetLastError on Windows, errno elsewhere, with the
+// values a plain rewrite meets in each situation below.
+#ifdef _WIN32
+using SystemError = DWORD;
+SystemError lastSystemError() {
+    return GetLastError();
+}
+void clearSystemError() {
+    SetLastError(0);
+}
+constexpr SystemError kFolderInTheWay = ERROR_ACCESS_DENIED;
+constexpr SystemError kNoSuchFolder = ERROR_PATH_NOT_FOUND;
+constexpr SystemError kFileInTheWay = ERROR_PATH_NOT_FOUND;
+#else
+using SystemError = int;
+SystemError lastSystemError() {
+    return errno;
+}
+void clearSystemError() {
+    errno = 0;
+}
+constexpr SystemError kFolderInTheWay = EISDIR;
+constexpr SystemError kNoSuchFolder = ENOENT;
+constexpr SystemError kFileInTheWay = ENOTDIR;
+#endif
+
+// Saves that cannot be made, where a plain rewrite could not be made either, on every
+// platform (under Wine, the Windows branch that ships): the save fails with the
+// system's error for it, leaves no temporary and changes nothing. Faults that need
+// other users, limits or a killed writer are in BindingFileFaultTest.
+TEST_F(BindingFileOnDisk, SaveThatCannotBeMadeChangesNothing) {
+    struct FailCase {
+        const char* name;
+        std::filesystem::path (*build)(const std::filesystem::path& folder);
+        SystemError error;
+    };
+    const FailCase cases[] = {
+        {"a folder where the file should be",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directory(d / kBindingFileName);
+             writeFileBytes(d / kBindingFileName / "inside", "kept");
+             return d / kBindingFileName;
+         },
+         kFolderInTheWay},
+        {"missing folder", [](const std::filesystem::path& d) { return d / "missing" / kBindingFileName; },
+         kNoSuchFolder},
+        {"a file where the folder should be",
+         [](const std::filesystem::path& d) {
+             writeFileBytes(d / "plain", "1 old\r\n");
+             return d / "plain" / kBindingFileName;
+         },
+         kFileInTheWay},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder fresh;
+        const std::filesystem::path target = c.build(fresh.path());
+        const std::vector<std::string> before = treeOf(fresh.path());
+        clearSystemError();
+        EXPECT_FALSE(saveBindingFile(target, {{2, "new"}}));
+        EXPECT_EQ(lastSystemError(), c.error);
+        EXPECT_EQ(treeOf(fresh.path()), before);
+    }
 }
 
 TEST_F(BindingFileOnDisk, EmptyTableWritesAnEmptyFileOverTheOldOne) {
