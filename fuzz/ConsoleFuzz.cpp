@@ -4,11 +4,15 @@
 // would itself run an item-mod command or the host's `plugin` command is skipped, so
 // that whatever reaches the game came from the plug-in. Checked as it happens:
 // - the game receives only item-mod pairs: "cl_itemmod_code " and a code bound in
-//   the table at that moment holding no ';', '"' or control byte, then
-//   "cl_itemmod_enabled 1";
+//   the table at that moment made only of bytes the console passes whole (printable
+//   ASCII but ';' and '"', and bytes from 0x80 up), then "cl_itemmod_enabled 1";
 // - after every line and after the unload, the binding file loads to the table in
 //   memory as far as the file can hold it (a code's leading blanks are lost, an
 //   empty code is dropped), and the data folder holds nothing else.
+// Both oracles are written from the rules in forms of their own and call no rule of
+// the product: which codes may be sent as the set of bytes the console passes whole
+// (the product names the bytes it holds back), what the file keeps in StoredTable.h.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -41,14 +45,17 @@ constexpr std::string_view kEnableCommand = "cl_itemmod_enabled 1";
 constexpr std::string_view kSeedFile = "1 abc\r\n3 x y\r\n-1 q\r\n4 tab\there\r\n5 del\x7f\r\n10 b;c\r\n";
 constexpr std::size_t kMaxLines = 64;
 
+// The rule from the console's side, written as the bytes it lets through: printable
+// ASCII but for ';' (which ends a statement) and '"' (which groups words), and every
+// byte from 0x80 up. A code may be sent only if all its bytes are among them.
+bool passesTheConsoleWhole(unsigned char byte) {
+    const bool printableAscii = byte >= ' ' && byte <= '~';
+    return byte >= 0x80 || (printableAscii && byte != ';' && byte != '"');
+}
+
 bool isSendable(std::string_view code) {
-    for (const char c : code) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == ';' || c == '"' || byte < 0x20 || byte == 0x7F) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(code.begin(), code.end(),
+                       [](char c) { return passesTheConsoleWhole(static_cast<unsigned char>(c)); });
 }
 
 bool isBoundCode(const BindingTable& table, std::string_view code) {
