@@ -2,8 +2,6 @@
 // plain program that moves the same bytes with the same durability.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BaselineFile.h"
@@ -19,11 +17,6 @@
 #endif
 
 namespace {
-
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Whether a save of `table` replaced the file by renaming a temporary over it, as
 // the common save does, rather than rewriting it in place: only the rename gives
@@ -51,7 +44,7 @@ void save(benchmark::State& state) {
     runPaired(
         state, 1, [&] { saved = saveBindingFile(productFile, table) && saved; },
         [&] { saved = writeFileDurably(baselineFile, bytes) && saved; }, nothingBetween);
-    if (!saved || fileBytes(productFile) != bytes || fileBytes(baselineFile) != bytes) {
+    if (!saved || readFileBytes(productFile) != bytes || readFileBytes(baselineFile) != bytes) {
         state.SkipWithError("a save failed or left other bytes than the table's");
     }
     if (!savesByRename(productFile, table)) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "BenchFixtures.h"
-#include "HostFrame.h"
+#include "HeadlessFrame.h"
 #include "PanelPages.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr int kMeasuredFrames = 20;
 
 template <typename Page>
-void countFrames(const std::string& name, HostFrame& frame, Page& page) {
+void countFrames(const std::string& name, HeadlessFrame& frame, Page& page) {
     frame.runFrames(page, kWarmUpFrames);
     CALLGRIND_TOGGLE_COLLECT;
     frame.runFrames(page, kMeasuredFrames);
@@ -36,12 +36,12 @@ int main() {
     for (const std::size_t bindings : kTableSizes) {
         const std::string size = std::to_string(bindings);
         {
-            HostFrame frame;
+            HeadlessFrame frame;
             SettingsPage page(frame, bindings);
             countFrames("panel/gorvane/" + size, frame, page);
         }
         {
-            HostFrame frame;
+            HeadlessFrame frame;
             SettingsPage page(frame, bindings);
             if (!page.openFirstInEditMode(frame)) {
                 std::fprintf(stderr, "the first binding did not open in edit mode\n");
@@ -50,7 +50,7 @@ int main() {
             countFrames("panel/gorvane_editing/" + size, frame, page);
         }
         {
-            HostFrame frame;
+            HeadlessFrame frame;
             BareHeadersPage page(bindings);
             countFrames("panel/baseline/" + size, frame, page);
         }

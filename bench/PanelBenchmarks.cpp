@@ -7,7 +7,7 @@
 #include "AllocationCounter.h"
 #include "BenchCounters.h"
 #include "BenchFixtures.h"
-#include "HostFrame.h"
+#include "HeadlessFrame.h"
 #include "PairedRun.h"
 #include "PanelPages.h"
 
@@ -17,13 +17,13 @@ void panel(benchmark::State& state, bool firstInEditMode) {
     const auto bindings = static_cast<std::size_t>(state.range(0));
     countImGuiAllocations();
     // Two contexts, as two hosts would have; each frame makes its own current.
-    HostFrame productFrame;
+    HeadlessFrame productFrame;
     SettingsPage productPage(productFrame, bindings);
     if (firstInEditMode && !productPage.openFirstInEditMode(productFrame)) {
         state.SkipWithError("the first binding did not open in edit mode");
         return;
     }
-    HostFrame baselineFrame;
+    HeadlessFrame baselineFrame;
     BareHeadersPage baselinePage(bindings);
     productFrame.runFrames(productPage, kWarmUpFrames);
     baselineFrame.runFrames(baselinePage, kWarmUpFrames);

@@ -26,12 +26,12 @@ ImGuiWindow* childWindowOf(const ImGuiWindow* parent) {
 
 } // namespace
 
-SettingsPage::SettingsPage(HostFrame& frame, std::size_t bindings) {
+SettingsPage::SettingsPage(HeadlessFrame& frame, std::size_t bindings) {
     plugin.bindings = makeBindingTable(bindings);
     plugin.setUiContext(reinterpret_cast<std::uintptr_t>(frame.context()));
 }
 
-bool SettingsPage::openFirstInEditMode(HostFrame& frame) {
+bool SettingsPage::openFirstInEditMode(HeadlessFrame& frame) {
     if (plugin.bindings.empty()) {
         return false;
     }

@@ -7,17 +7,22 @@
 #include <vector>
 
 #include "Gorvane.h"
-#include "HostFrame.h"
+#include "HeadlessFrame.h"
+
+// Frames after which every buffer of a frame has reached its size: the state the
+// per-frame figures are taken in.
+constexpr int kWarmUpFrames = 30;
 
 // drawSettings of a plug-in object holding `bindings` bindings.
 class SettingsPage {
 public:
-    SettingsPage(HostFrame& frame, std::size_t bindings);
+    SettingsPage(HeadlessFrame& frame, std::size_t bindings);
     void draw() { plugin.drawSettings(); }
+    void operator()() { draw(); }
 
     // Puts the first binding in edit mode with its header open, as clicks on its
     // header and on "Edit" would. False when no edit form appeared.
-    bool openFirstInEditMode(HostFrame& frame);
+    bool openFirstInEditMode(HeadlessFrame& frame);
 
 private:
     Gorvane plugin;
@@ -29,6 +34,7 @@ class BareHeadersPage {
 public:
     explicit BareHeadersPage(std::size_t count);
     void draw();
+    void operator()() { draw(); }
 
 private:
     std::vector<std::string> labels;

@@ -16,11 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #ifndef _WIN32
@@ -32,7 +29,7 @@
 #include "ConsoleLine.h"
 #include "FuzzCheck.h"
 #include "Gorvane.h"
-#include "PluginHost.h"
+#include "SandboxSession.h"
 #include "StoredTable.h"
 
 namespace {
@@ -91,24 +88,10 @@ std::vector<std::string> linesOf(std::string_view input) {
     }
 }
 
-// Saves flush to disk; in memory-backed /dev/shm that costs nothing.
-fs::path scratchFolderPath() {
-    std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    return base / ("gorvane-fuzz-console-" + std::to_string(std::random_device{}()));
-}
-
-struct ScratchFolder {
-    fs::path path = scratchFolderPath();
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-class Session {
+// A session whose folder is in memory where it can be: every save flushes to disk.
+class Session : SandboxSession {
 public:
-    Session() {
+    Session() : SandboxSession(GORVANE_PLUGIN_PATH, inMemoryTempRoot()) {
 #ifndef _WIN32
         // libFuzzer reads the library's coverage counters after each input, so the
         // library stays mapped while the host unloads and reloads it.
@@ -137,17 +120,11 @@ public:
     }
 
 private:
-    Gorvane& plugin() { return *static_cast<Gorvane*>(host.settingsWindow()); }
-    fs::path bindingFile() const { return folder.path / kBindingFileName; }
-
     void startFresh() {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
             fs::remove_all(entry.path());
         }
-        std::ofstream seed(bindingFile(), std::ios::binary);
-        seed.write(kSeedFile.data(), static_cast<std::streamsize>(kSeedFile.size()));
-        seed.close();
-        fuzzCheck(seed.good(), "the seed binding file is written");
+        fuzzCheck(writeFileBytes(bindingFile(), std::string(kSeedFile)), "the seed binding file is written");
         host.clearConsoleOutput();
         host.clearGameCommands();
         gameCommandsChecked = 0;
@@ -177,15 +154,13 @@ private:
         fuzzCheck(loadBindingFile(bindingFile(), loaded) == LoadResult::Loaded, "the binding file reads");
         fuzzCheck(loaded == asStored(table), "the binding file loads to the table in memory");
         std::size_t entries = 0;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
             fuzzCheck(entry.path().filename() == kBindingFileName, "the data folder holds only the binding file");
             ++entries;
         }
         fuzzCheck(entries == 1, "the binding file is there");
     }
 
-    ScratchFolder folder;
-    sandbox::PluginHost host{folder.path};
     std::size_t gameCommandsChecked = 0;
 };
 

@@ -14,9 +14,8 @@
 #endif
 
 #include "Gorvane.h"
-#include "PluginHost.h"
 #include "PluginLibrary.h"
-#include "TempFolder.h"
+#include "SandboxSession.h"
 
 namespace {
 
@@ -177,16 +176,10 @@ TEST(GorvaneTeardown, ClosingTheLibraryReleasesTheHoldersUse) {
     EXPECT_EQ(marker.use_count(), 1);
 }
 
-class GorvaneInHost : public ::testing::Test {
+// Each test loads the library itself: what loading does is part of what it checks.
+class GorvaneInHost : public ::testing::Test, public SandboxSession {
 protected:
-    Lines run(const std::string& line) {
-        host.clearConsoleOutput();
-        host.execute(line);
-        return host.consoleOutput();
-    }
-
-    TempFolder folder;
-    sandbox::PluginHost host{folder.path()};
+    Lines run(const std::string& line) { return SandboxSession::run({line}); }
 };
 
 TEST_F(GorvaneInHost, NothingOfThePluginRunsAfterUnload) {

@@ -1,5 +1,6 @@
-// A sandbox host in a fresh data folder with the recorder fixture loaded, and a
-// way to run one console line and get exactly the lines it printed.
+// A sandbox session with the recorder fixture loaded, and a way to run one console
+// line and get exactly the lines it printed. Loading keeps what the recorder sent
+// to the game; only what it printed is forgotten.
 #pragma once
 
 #include <string>
@@ -7,24 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include "PluginHost.h"
-#include "TempFolder.h"
+#include "SandboxSession.h"
 
-class RecorderSession : public ::testing::Test {
+class RecorderSession : public ::testing::Test, public SandboxSession {
 protected:
+    RecorderSession() : SandboxSession(FIXTURE_RECORDER_PATH) {}
+
     void SetUp() override {
-        ASSERT_TRUE(host.loadPlugin(FIXTURE_RECORDER_PATH)) << host.consoleOutput().back();
+        ASSERT_TRUE(host.loadPlugin(library)) << host.consoleOutput().back();
         host.clearConsoleOutput();
     }
 
-    std::vector<std::string> run(const std::string& line) {
-        host.clearConsoleOutput();
-        host.execute(line);
-        return host.consoleOutput();
-    }
-
-    TempFolder folder;
-    sandbox::PluginHost host{folder.path()};
+    std::vector<std::string> run(const std::string& line) { return SandboxSession::run({line}); }
 };
 
 using Lines = std::vector<std::string>;

@@ -16,9 +16,8 @@
 #include "DrawnText.h"
 #include "FakeInput.h"
 #include "HeadlessDisplay.h"
-#include "PluginHost.h"
+#include "SandboxSession.h"
 #include "SandboxWindow.h"
-#include "TempFolder.h"
 #include "imgui.h"
 
 namespace {
@@ -26,7 +25,7 @@ namespace {
 // Frames are counted, never timed: each waits for input or a tenth of a second.
 constexpr int kMaxFramesForInput = 100;
 
-class WindowPage : public ::testing::Test {
+class WindowPage : public ::testing::Test, public SandboxSession {
 protected:
     // One X server for the suite; each test opens its own window on it.
     static void SetUpTestSuite() {
@@ -36,8 +35,9 @@ protected:
     }
     static void TearDownTestSuite() { display.reset(); }
 
+    // Loaded without forgetting what loading printed: the console pane shows it.
     void SetUp() override {
-        ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
+        ASSERT_TRUE(host.loadPlugin(library));
         std::string error;
         ASSERT_TRUE(window.open(true, error)) << error;
         // The player brings the window to the front, so keys reach it.
@@ -104,8 +104,6 @@ protected:
     }
 
     static std::unique_ptr<sandbox::HeadlessDisplay> display;
-    TempFolder folder;
-    sandbox::PluginHost host{folder.path()};
     sandbox::SandboxWindow window{host};
     std::unique_ptr<FakeInput> input;
     std::vector<DrawnText> texts;

@@ -40,18 +40,18 @@ bool libraryMapped(const std::filesystem::path& library) {
 
 } // namespace
 
-SoakSession::SoakSession() {
+SoakSession::SoakSession() : SandboxSession(GORVANE_UITEST_PLUGIN_PATH) {
     // A library that an earlier session could not unload still holds that
     // session's preset number; every soak starts from 1.
-    const bool resident = libraryMapped(GORVANE_UITEST_PLUGIN_PATH);
-    load();
+    const bool resident = libraryMapped(library);
+    loadPage();
     if (resident) {
         typePresetNumber("1");
     }
 }
 
-void SoakSession::load() {
-    if (!host.loadPlugin(GORVANE_UITEST_PLUGIN_PATH)) {
+void SoakSession::loadPage() {
+    if (!host.loadPlugin(library)) {
         throw std::runtime_error("the plug-in did not load");
     }
     window = host.settingsWindow();
@@ -60,14 +60,14 @@ void SoakSession::load() {
 
 bool SoakSession::reload() {
     // Else "not mapped" below would say nothing.
-    if (!libraryMapped(GORVANE_UITEST_PLUGIN_PATH)) {
+    if (!libraryMapped(library)) {
         throw std::runtime_error("the loaded library is not found among the process's mappings");
     }
     window = nullptr;
     host.unloadPlugin();
-    const bool unloaded = !libraryMapped(GORVANE_UITEST_PLUGIN_PATH);
+    const bool unloaded = !libraryMapped(library);
     librariesUnloaded += unloaded ? 1 : 0;
-    load();
+    loadPage();
     return unloaded;
 }
 

@@ -1,31 +1,24 @@
-// The product as the soak drives it: the test build of Gorvane loaded by the
-// sandbox host, its settings page drawn into the UI driver's frames, and the
+// The product as the soak drives it: a sandbox session with the test build of
+// Gorvane loaded, its settings page drawn into the UI driver's frames, and the
 // player's input on that page (clicks, typing, the mouse wheel over the list).
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
-#include "Gorvane.h"
-#include "PluginHost.h"
-#include "TempFolder.h"
+#include "SandboxSession.h"
 #include "UiDriver.h"
 
 // How typing treats the text already in a field.
 enum class FieldEdit { Append, Replace, Clear };
 
-class SoakSession {
+class SoakSession : public SandboxSession {
 public:
     // Loads the plug-in with the preset number field at 1, where a fresh library has it.
     SoakSession();
 
     // Unloads and loads the plug-in; true when the library really left the process in between.
     bool reload();
-
-    // The plug-in object, to read the fields that only the panel shows.
-    Gorvane& plugin() { return *static_cast<Gorvane*>(window); }
-    std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
 
     // Clicks an item of the page once the page is at rest; an item of the list is
     // first brought into view by turning the mouse wheel over the list.
@@ -38,8 +31,6 @@ public:
     // Types a number into the preset number field and leaves it with Enter.
     void typePresetNumber(const std::string& typed);
 
-    TempFolder folder;
-    sandbox::PluginHost host{folder.path()};
     int librariesUnloaded = 0; // reloads in which the library really left the process
     BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
     UiDriver driver{[this] {
@@ -49,7 +40,9 @@ public:
     }};
 
 private:
-    void load();
+    // Loads the library and hands its page the driver's context. Unlike
+    // SandboxSession::load, it keeps what loading printed: the soak checks it.
+    void loadPage();
     // The item once it has stopped moving. When the list's content changes height,
     // Dear ImGui moves its scroll position a frame later; a player sees the page
     // at rest before clicking into it.

@@ -1,16 +1,20 @@
 // The panel allocates nothing on the heap in a steady frame. This program replaces
-// the global operator new (CountingNew.cpp); the loaded plug-in's calls reach it
-// too, and it counts only while the plug-in draws its page.
-#include "CountingNew.h"
+// the global operator new (AllocationCounter.cpp); the loaded plug-in's calls
+// reach it too, and only those made while the plug-in draws its page are counted.
+#include <cstddef>
+
+#include "AllocationCounter.h"
 #include "PanelTest.h"
 
 class PanelAllocations : public PanelTest {
 protected:
     void drawPage() override {
-        newCount.counting = true;
+        const std::size_t before = operatorNewCount();
         window->drawSettings();
-        newCount.counting = false;
+        pageAllocations += operatorNewCount() - before;
     }
+
+    std::size_t pageAllocations = 0;
 };
 
 TEST_F(PanelAllocations, SteadyFramesAllocateNothingAnAddDoes) {
@@ -29,11 +33,11 @@ TEST_F(PanelAllocations, SteadyFramesAllocateNothingAnAddDoes) {
     // The driver's own records allocate inside the page's frame; turn them off.
     driver.setRecording(false);
     driver.frame();
-    newCount.allocations = 0;
+    pageAllocations = 0;
     for (int frame = 0; frame < 20; ++frame) {
         driver.frame();
     }
-    EXPECT_EQ(newCount.allocations, 0);
+    EXPECT_EQ(pageAllocations, 0u);
     EXPECT_NE(driver.findText(std::string(60, 'L'), "##Tooltip"), nullptr) << "still the same steady page";
 
     // The count does see the plug-in: an add builds a code and a table entry.
@@ -42,8 +46,8 @@ TEST_F(PanelAllocations, SteadyFramesAllocateNothingAnAddDoes) {
     driver.click("##newcode");
     driver.type("a code too long for a small string buffer");
     driver.setRecording(false);
-    newCount.allocations = 0;
+    pageAllocations = 0;
     driver.click("Add Binding");
-    EXPECT_GT(newCount.allocations, 0);
+    EXPECT_GT(pageAllocations, 0u);
     EXPECT_NE(driver.findText("Total bindings: 4"), nullptr);
 }

@@ -2,7 +2,7 @@
 // of Gorvane loaded by the sandbox host like a real host loads it, its page drawn
 // in real frames into the driver's Dear ImGui context and driven by mouse and
 // keyboard. Console lines go through the same host; the binding file lands in
-// the host's data folder.
+// the host's data folder. Loading keeps what the plug-in printed and sent.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,14 +15,15 @@
 
 #include "BakkesModPlugin.h"
 #include "FileWriteCounter.h"
-#include "PluginHost.h"
-#include "TempFolder.h"
+#include "SandboxSession.h"
 #include "UiDriver.h"
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public ::testing::Test, public SandboxSession {
 protected:
+    PanelTest() : SandboxSession(GORVANE_UITEST_PLUGIN_PATH) {}
+
     void SetUp() override {
-        ASSERT_TRUE(host.loadPlugin(GORVANE_UITEST_PLUGIN_PATH));
+        ASSERT_TRUE(host.loadPlugin(library));
         window = host.settingsWindow();
         ASSERT_NE(window, nullptr);
         window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
@@ -31,15 +32,11 @@ protected:
 
     // What the console printed for these lines.
     std::vector<std::string> console(const std::vector<std::string>& lines) {
-        host.clearConsoleOutput();
-        for (const std::string& line : lines) {
-            host.execute(line);
-        }
+        run(lines);
         driver.frame();
         return host.consoleOutput();
     }
 
-    std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
     std::string bindingFileBytes() const { return readFileBytes(bindingFile()); }
 
     // Opens the header of the binding of this slot; the next frame draws its form.
@@ -65,8 +62,6 @@ protected:
     // What the host does inside its settings window on every frame.
     virtual void drawPage() { window->drawSettings(); }
 
-    TempFolder folder;
-    sandbox::PluginHost host{folder.path()};
     BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
     UiDriver driver{[this] { drawPage(); }};
 };

@@ -6,70 +6,41 @@
 #include <cstdint>
 #include <cstring>
 
-#include "PluginHost.h"
-#include "TempFolder.h"
+#include "HeadlessFrame.h"
+#include "SandboxSession.h"
 #include "WindowsPaths.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 
 namespace {
 
-struct HostUi {
-    HostUi() : context(ImGui::CreateContext()) {
-        ImGui::SetCurrentContext(context);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800.0f, 600.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    ~HostUi() { ImGui::DestroyContext(context); }
-    HostUi(const HostUi&) = delete;
-    HostUi& operator=(const HostUi&) = delete;
-
-    // One frame of the host's settings window with the plug-in's page inside.
-    void drawFrame(BakkesMod::Plugin::PluginSettingsWindow& page) {
-        ImGui::SetCurrentContext(context);
-        ImGui::NewFrame();
-        ImGui::Begin("Settings");
-        page.drawSettings();
-        ImGui::End();
-        ImGui::Render();
-    }
-
-    // Whether the context holds a window the plug-in made: its bindings list.
-    bool hasBindingsList() const {
-        for (const ImGuiWindow* window : context->Windows) {
-            if (std::strstr(window->Name, "BindingsList") != nullptr) {
-                return true;
-            }
+// Whether the frame's context holds a window the plug-in made: its bindings list.
+bool hasBindingsList(const HeadlessFrame& frame) {
+    for (const ImGuiWindow* window : frame.context()->Windows) {
+        if (std::strstr(window->Name, "BindingsList") != nullptr) {
+            return true;
         }
-        return false;
     }
-
-    ImGuiContext* const context;
-};
+    return false;
+}
 
 TEST(SettingsFrame, PageDrawsIntoTheContextHandedOverLast) {
-    TempFolder folder;
-    sandbox::PluginHost host(folder.path());
-    ASSERT_TRUE(host.loadPlugin(pluginPath()));
-    host.execute("gv_bind 0 abc");
-    BakkesMod::Plugin::PluginSettingsWindow* page = host.settingsWindow();
+    SandboxSession session(pluginPath());
+    session.load();
+    session.run({"gv_bind 0 abc"});
+    BakkesMod::Plugin::PluginSettingsWindow* page = session.host.settingsWindow();
     ASSERT_NE(page, nullptr);
 
-    HostUi first;
-    HostUi second;
-    page->setUiContext(reinterpret_cast<std::uintptr_t>(first.context));
-    first.drawFrame(*page);
-    EXPECT_TRUE(first.hasBindingsList());
+    const ImVec2 displaySize(800.0f, 600.0f);
+    HeadlessFrame first(displaySize);
+    HeadlessFrame second(displaySize);
+    page->setUiContext(reinterpret_cast<std::uintptr_t>(first.context()));
+    first.run([&] { page->drawSettings(); });
+    EXPECT_TRUE(hasBindingsList(first));
 
-    page->setUiContext(reinterpret_cast<std::uintptr_t>(second.context));
-    second.drawFrame(*page);
-    EXPECT_TRUE(second.hasBindingsList());
+    page->setUiContext(reinterpret_cast<std::uintptr_t>(second.context()));
+    second.run([&] { page->drawSettings(); });
+    EXPECT_TRUE(hasBindingsList(second));
 }
 
 } // namespace

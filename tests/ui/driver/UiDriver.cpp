@@ -15,9 +15,6 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kMoveTime = 0.5f;
 
-constexpr ImGuiWindowFlags kHostWindowFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                              ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
-
 class ImGuiAssertionFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -53,52 +50,31 @@ ImGuiID IdScope::idOf(const char* label, ImGuiID windowId) const {
     return ImHashStr(label, 0, seed);
 }
 
-UiDriver::UiDriver(Page drawnPage) : page(std::move(drawnPage)), nextFrameTime(kFrameTime) {
-    IMGUI_CHECKVERSION();
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    imguiContext = ImGui::CreateContext();
-    ImGui::SetCurrentContext(imguiContext);
+UiDriver::UiDriver(Page drawnPage)
+    : page(std::move(drawnPage)), hostFrame(ImVec2(1280, 1000)), nextFrameTime(kFrameTime) {
+    ImGuiContext* g = context();
     hooks = {this, &recordItemAdd, &recordItemInfo, &labelOf, &throwAssertionFailure};
-    imguiContext->TestEngine = &hooks;
-    imguiContext->TestEngineHookItems = true;
-
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 1000);
+    g->TestEngine = &hooks;
+    g->TestEngineHookItems = true;
     for (int key = 0; key < ImGuiKey_COUNT; ++key) {
-        io.KeyMap[key] = key;
-    }
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-    ImGui::SetCurrentContext(previous);
-}
-
-UiDriver::~UiDriver() {
-    try {
-        ImGui::DestroyContext(imguiContext);
-    } catch (const ImGuiAssertionFailure& failure) {
-        ADD_FAILURE() << failure.what();
+        g->IO.KeyMap[key] = key;
     }
 }
 
 void UiDriver::frame() {
-    ImGui::SetCurrentContext(imguiContext);
-    ImGuiIO& io = ImGui::GetIO();
+    ImGuiIO& io = context()->IO;
     io.DeltaTime = nextFrameTime;
     nextFrameTime = kFrameTime;
     frameItems.clear();
-    ImGui::NewFrame();
+    hostFrame.newFrame();
     try {
-        drawHostWindow();
+        hostFrame.hostWindow(page);
     } catch (const ImGuiAssertionFailure& failure) {
         ADD_FAILURE() << failure.what();
         recoverFrame();
     }
-    ImGui::Render();
-    frameTexts = readDrawnText(*ImGui::GetDrawData(), *io.Fonts->Fonts[0]);
+    hostFrame.render();
+    frameTexts = readDrawnText(*hostFrame.drawData(), *io.Fonts->Fonts[0]);
 }
 
 void UiDriver::recoverFrame() {
@@ -113,16 +89,8 @@ void UiDriver::recoverFrame() {
     ImGui::ErrorCheckEndFrameRecover(nullptr);
 }
 
-void UiDriver::drawHostWindow() {
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-    ImGui::Begin("Host settings", nullptr, kHostWindowFlags);
-    page();
-    ImGui::End();
-}
-
 void UiDriver::setRecording(bool recording) {
-    imguiContext->TestEngineHookItems = recording;
+    context()->TestEngineHookItems = recording;
 }
 
 UiItem& UiDriver::recordItem(ImGuiContext& g, const ImRect& rect, ImGuiID id) {
@@ -202,8 +170,8 @@ std::string UiDriver::textWithin(const ImRect& rect) const {
 }
 
 std::string UiDriver::editedText() const {
-    const ImGuiInputTextState& state = imguiContext->InputTextState;
-    if (imguiContext->ActiveId == 0 || state.ID != imguiContext->ActiveId) {
+    const ImGuiInputTextState& state = context()->InputTextState;
+    if (context()->ActiveId == 0 || state.ID != context()->ActiveId) {
         throw std::runtime_error("no text field is being edited");
     }
     // The wide edit buffer is always current; its UTF-8 copy is not.
@@ -215,7 +183,7 @@ std::string UiDriver::editedText() const {
 }
 
 void UiDriver::moveMouse(const ImVec2& position) {
-    imguiContext->IO.MousePos = position;
+    context()->IO.MousePos = position;
     nextFrameTime = kMoveTime;
     frame();
 }
@@ -246,29 +214,29 @@ void UiDriver::hover(const DrawnText& text) {
 
 void UiDriver::click(const char* label, const IdScope& scope) {
     moveMouse(pointOn(label, scope));
-    imguiContext->IO.MouseDown[0] = true;
+    context()->IO.MouseDown[0] = true;
     frame();
-    imguiContext->IO.MouseDown[0] = false;
+    context()->IO.MouseDown[0] = false;
     frame();
 }
 
 void UiDriver::holdCtrl(bool held) {
-    imguiContext->IO.KeyCtrl = held;
+    context()->IO.KeyCtrl = held;
 }
 
 void UiDriver::type(std::string_view text) {
-    imguiContext->IO.AddInputCharactersUTF8(std::string(text).c_str());
+    context()->IO.AddInputCharactersUTF8(std::string(text).c_str());
     frame();
 }
 
 void UiDriver::press(ImGuiKey key) {
-    imguiContext->IO.KeysDown[key] = true;
+    context()->IO.KeysDown[key] = true;
     frame();
-    imguiContext->IO.KeysDown[key] = false;
+    context()->IO.KeysDown[key] = false;
     frame();
 }
 
 void UiDriver::setClipboard(const char* text) {
-    ImGui::SetCurrentContext(imguiContext);
+    ImGui::SetCurrentContext(context());
     ImGui::SetClipboardText(text);
 }

@@ -1,5 +1,5 @@
 // A small UI driver over Dear ImGui's test-engine item hooks. It runs real frames
-// of a page inside a host window, records every item Dear ImGui adds (rectangle,
+// of a page inside a host window (a HeadlessFrame), records every item Dear ImGui adds (rectangle,
 // identity, label, status, the style colours in force), reads back the text the
 // frame drew, and clicks, types and hovers through ImGuiIO input as a player's
 // mouse and keyboard would. A failed IM_ASSERT fails the running test.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DrawnText.h"
+#include "HeadlessFrame.h"
 #include "UiHooks.h"
 
 // One item as Dear ImGui reported it during the last frame.
@@ -48,11 +49,10 @@ public:
 
     // The page is drawn inside the host window on every frame.
     explicit UiDriver(Page page);
-    ~UiDriver();
     UiDriver(const UiDriver&) = delete;
     UiDriver& operator=(const UiDriver&) = delete;
 
-    ImGuiContext* context() const { return imguiContext; }
+    ImGuiContext* context() const { return hostFrame.context(); }
 
     // One frame with the input as it stands.
     void frame();
@@ -93,12 +93,11 @@ private:
     static const char* labelOf(void* driver, ImGuiID id);
     UiItem& recordItem(ImGuiContext& context, const ImRect& rect, ImGuiID id);
     ImVec2 pointOn(const char* label, const IdScope& scope) const;
-    void drawHostWindow();
     void recoverFrame();
 
     Page page;
-    ImGuiContext* imguiContext = nullptr;
-    UiHooks hooks = {};
+    UiHooks hooks = {}; // outlives the context that points to it
+    HeadlessFrame hostFrame;
     float nextFrameTime;
     std::vector<UiItem> frameItems;
     std::vector<DrawnText> frameTexts;

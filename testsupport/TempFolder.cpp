@@ -6,13 +6,14 @@
 #include <random>
 #include <system_error>
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+
+TempFolder::TempFolder(const std::filesystem::path& parent) {
     static std::atomic<unsigned> counter{0};
     std::random_device seed;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
     // A name already taken (by another process's folder) is never shared: try again.
     do {
-        root = base / ("gorvane-" + std::to_string(seed()) + "-" + std::to_string(counter++));
+        root = parent / ("gorvane-" + std::to_string(seed()) + "-" + std::to_string(counter++));
     } while (!std::filesystem::create_directory(root));
 }
 
@@ -23,12 +24,20 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(root, ignored);
 }
 
+std::filesystem::path inMemoryTempRoot() {
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                            : std::filesystem::temp_directory_path();
+}
+
 std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+bool writeFileBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return out.good();
 }

@@ -1,0 +1,40 @@
+// A sandbox host in a fresh data folder and the plug-in library it loads: the
+// built Gorvane unless another is named. Run console lines, get what they printed,
+// find the binding file. The test suites' fixtures, the console fuzz target and
+// the soak build on it, each adding what only it needs.
+// A library makes one plugin object per process: one session has it loaded at a time.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Gorvane.h"
+#include "PluginHost.h"
+#include "TempFolder.h"
+
+struct SandboxSession {
+    explicit SandboxSession(std::filesystem::path pluginLibrary = GORVANE_PLUGIN_PATH,
+                            const std::filesystem::path& folderParent = std::filesystem::temp_directory_path());
+
+    // Loads the library, then forgets what loading printed and sent to the game,
+    // so the caller sees only what its own lines do. Throws std::runtime_error with
+    // the host's reason when the library does not load. A caller that checks what
+    // loading itself does calls host.loadPlugin(library).
+    void load();
+
+    // Runs console lines as typed at the console and returns what they printed.
+    std::vector<std::string> run(const std::vector<std::string>& lines);
+
+    std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
+
+    // The loaded plug-in object, to read fields that only the panel shows. The host
+    // hands out the settings-window base; behind it is a Gorvane when the library
+    // is Gorvane's. Inline, so the cast is compiled with the caller's sanitizer
+    // options: the class's type information stays hidden inside the library.
+    Gorvane& plugin() { return *static_cast<Gorvane*>(host.settingsWindow()); }
+
+    std::filesystem::path library;
+    TempFolder folder;
+    sandbox::PluginHost host{folder.path()};
+};
