@@ -169,15 +169,16 @@ TEST_F(PresetSwitchingTest, TypedGvEnabledIsClampedToItsBounds) {
 
 // Which codes are held back is tabled, byte by byte, in CodeSafetyTest. Here, codes
 // the console could not bind but a file can hold: one held back with the rule's
-// reason; and codes a careless sender would alter (format directives, single
-// quotes, a backslash, bytes above 0x7F) sent byte for byte.
+// reason (by its last byte, so the whole code is what gets asked); and codes a
+// careless sender would alter (format directives, single quotes, a backslash,
+// bytes above 0x7F) sent byte for byte.
 TEST(PresetSwitchingFromFile, UnsendableCodesAreHeldBackAndOthersSentUnchanged) {
     struct Case {
         std::string code;
         std::string logged; // empty: sent unchanged
     };
     const Case cases[] = {
-        {"a\"b", "Item-mod code not applied: it contains '\"'"},
+        {"ab\"", "Item-mod code not applied: it contains '\"'"},
         {"%s%n 'x' {}\\", ""},
         {"\xc3\xa9t\xc3\xa9", ""},
     };

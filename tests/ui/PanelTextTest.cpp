@@ -34,6 +34,8 @@ TEST(PanelText, HeaderLabelNumbersPresetsFromOneWithoutOverflow) {
 TEST(PanelText, ShownCodeIsWholeUpToFortyBytesAndCutBeyond) {
     const std::string forty(40, 'a');
     EXPECT_EQ(std::string(shownCode("").text), "");
+    EXPECT_EQ(std::string(shownCode("a").text), "a");
+    EXPECT_EQ(std::string(shownCode("abc").text), "abc");
     EXPECT_EQ(std::string(shownCode("%s%n").text), "%s%n");
     EXPECT_EQ(std::string(shownCode(forty).text), forty);
     EXPECT_EQ(std::string(shownCode(forty + "b").text), std::string(37, 'a') + "...");
