@@ -143,6 +143,15 @@ def growth_table(repetitions):
     return rows
 
 
+def print_counted_table(title, rows):
+    """Prints a callgrind table under its title, unless it has no row beyond its header."""
+    if len(rows) > 2:
+        print()
+        print(title)
+        print()
+        print("\n".join(rows))
+
+
 def instruction_counts(paths):
     """Instructions per frame or per load of each callgrind part, by case name."""
     counts = {}
@@ -215,17 +224,10 @@ def main():
     print("\n".join(rows))
     counts = instruction_counts(sys.argv[2:])
     frames, frame_verdicts = frame_table(counts)
-    if len(frames) > 2:
-        print()
-        print("Instructions per frame under callgrind (collection on only around the measured frames):")
-        print()
-        print("\n".join(frames))
+    print_counted_table("Instructions per frame under callgrind (collection on only around the measured frames):", frames)
     loads, load_verdicts = load_instruction_table(counts)
-    if len(loads) > 2:
-        print()
-        print("Instructions per binding of a load under callgrind (collection on only around the measured loads):")
-        print()
-        print("\n".join(loads))
+    print_counted_table(
+        "Instructions per binding of a load under callgrind (collection on only around the measured loads):", loads)
     growth = growth_table(repetitions)
     if growth:
         print()
