@@ -116,6 +116,35 @@ testing::AssertionResult runInChild(bool unprivileged, const fs::path& folder, B
     return testing::AssertionSuccess();
 }
 
+// Forks a child that runs `save` and kills it `delay` after the child has started
+// (not after the slower fork). Gives back whether the kill met the child still
+// saving; a child done before it exits by itself.
+template <typename Save>
+bool killWriterAfter(std::chrono::microseconds delay, Save save) {
+    int started[2];
+    EXPECT_EQ(pipe(started), 0);
+    const pid_t child = fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+        const char ready = 1;
+        if (write(started[1], &ready, 1) != 1) {
+            _exit(2);
+        }
+        save();
+        _exit(0);
+    }
+    char ready = 0;
+    EXPECT_EQ(read(started[0], &ready, 1), 1);
+    close(started[0]);
+    close(started[1]);
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "wait status " << status;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 class BindingFileFaults : public testing::Test {
 protected:
     TempFolder folder;
@@ -161,31 +190,15 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
     std::set<std::size_t> tablesSeen;
     const auto loopStart = std::chrono::steady_clock::now();
     while (kills < killsWanted) {
-        int started[2];
-        ASSERT_EQ(pipe(started), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Each child starts at another table, so the file moves on between kills.
-            std::size_t i = static_cast<std::size_t>(kills) % tables.size();
-            const char ready = 1;
-            if (write(started[1], &ready, 1) != 1) {
-                _exit(2);
-            }
-            for (;; i = (i + 1) % tables.size()) {
+        // Each child starts at another table, so the file moves on between kills.
+        const std::size_t first = static_cast<std::size_t>(kills) % tables.size();
+        const bool killed = killWriterAfter(std::chrono::microseconds(delay(random)), [&] {
+            for (std::size_t i = first;; i = (i + 1) % tables.size()) {
                 saveBindingFile(file, tables[i]);
             }
-        }
-        // The delay counts from the child's first save, not from the slower fork.
-        char ready = 0;
-        ASSERT_EQ(read(started[0], &ready, 1), 1);
-        close(started[0]);
-        close(started[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(killed);
         ++kills;
 
         if (!fs::exists(file)) {
@@ -217,6 +230,91 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
     // saves through, and more than one of them.
     EXPECT_TRUE(written);
     EXPECT_GT(tablesSeen.size(), 1u);
+}
+
+// Whether `bytes` is what an in-place rewrite of `oldBytes` with `newBytes` may leave
+// at some moment: the first k bytes of the new file over the old one, k from 0 to all
+// of it, or the new file once cut to length. The first k bytes are exactly what a
+// plain truncating rewrite killed at the same byte leaves, and all it leaves; the
+// in-place rewrite keeps the old bytes after them rather than nothing.
+bool isInPlaceState(const std::string& bytes, const std::string& oldBytes, const std::string& newBytes) {
+    if (bytes == newBytes) {
+        return true;
+    }
+    if (bytes.size() > oldBytes.size()) {
+        return newBytes.compare(0, bytes.size(), bytes) == 0;
+    }
+    if (bytes.size() < oldBytes.size()) {
+        return false;
+    }
+    // k may lie anywhere from where the old bytes resume to where the new ones end.
+    const std::size_t newPrefix =
+        std::mismatch(bytes.begin(), bytes.begin() + std::min(bytes.size(), newBytes.size()), newBytes.begin()).first -
+        bytes.begin();
+    const std::size_t oldSuffixStart =
+        bytes.size() - (std::mismatch(bytes.rbegin(), bytes.rend(), oldBytes.rbegin()).first - bytes.rbegin());
+    return oldSuffixStart <= newPrefix;
+}
+
+// A file with a second name is rewritten in place, as a plain rewrite would do it. A
+// writer killed at any moment of that leaves a file whose first bytes are what the
+// plain rewrite killed at the same byte would leave, followed only by the old file's
+// bytes in their places; both names still show it. Tables shrink and grow in turn.
+TEST_F(BindingFileFaults, KilledInPlaceRewriteNeverDoesWorseThanAPlainOne) {
+    const fs::path otherName = dataFolder / "other.cfg";
+    const std::vector<std::pair<BindingTable, BindingTable>> oldAndNew = {
+        {sampleTable("old", 40000), sampleTable("new", 25000)},
+        {sampleTable("old", 25000), sampleTable("new", 40000)},
+    };
+    const auto startFrom = [&](const std::string& oldFileBytes) {
+        fs::remove(otherName);
+        writeFileBytes(file, oldFileBytes);
+        ASSERT_EQ(link(file.c_str(), otherName.c_str()), 0) << std::strerror(errno);
+    };
+
+    // Kill delays: every other one spread over a whole save, measured on this
+    // machine's disk; the others within the first 2 ms, where the bytes are written
+    // before the long flush.
+    const auto timingStart = std::chrono::steady_clock::now();
+    for (const auto& [before, after] : oldAndNew) {
+        startFrom(formatBindings(before));
+        ASSERT_TRUE(saveBindingFile(file, after));
+        ASSERT_EQ(fs::hard_link_count(file), 2u) << "the save did not take its in-place path";
+    }
+    const auto averageSave = std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - timingStart) / oldAndNew.size());
+
+    const int killsWanted = std::max(killCount() / 10, 2);
+    std::mt19937 random(54321);
+    std::uniform_int_distribution<long long> anyDelay(0, std::max<long long>(averageSave.count() * 3 / 2, 200));
+    std::uniform_int_distribution<long long> earlyDelay(0, std::max<long long>(averageSave.count() / 3, 200));
+    int untouched = 0;
+    int partly = 0;
+    int complete = 0;
+    for (int kill = 0; kill < killsWanted; ++kill) {
+        const auto& [before, after] = oldAndNew[static_cast<std::size_t>(kill) % oldAndNew.size()];
+        const std::string oldFileBytes = formatBindings(before);
+        const std::string newFileBytes = formatBindings(after);
+        startFrom(oldFileBytes);
+        ASSERT_FALSE(HasFatalFailure());
+        const long long delay = kill % 2 == 0 ? anyDelay(random) : earlyDelay(random);
+        killWriterAfter(std::chrono::microseconds(delay), [&] { saveBindingFile(file, after); });
+        ASSERT_FALSE(HasFatalFailure());
+
+        const std::string bytes = readFileBytes(file);
+        ASSERT_TRUE(isInPlaceState(bytes, oldFileBytes, newFileBytes))
+            << "kill " << kill << ": " << bytes.size() << " bytes, neither the old nor the new ones in place";
+        ASSERT_TRUE(fs::equivalent(file, otherName)) << "kill " << kill << ": the two names came apart";
+        untouched += bytes == oldFileBytes ? 1 : 0;
+        complete += bytes == newFileBytes ? 1 : 0;
+        partly += bytes != oldFileBytes && bytes != newFileBytes ? 1 : 0;
+    }
+    std::printf("in-place kills %d: old file untouched %d, partly rewritten %d, complete %d; longest delay %lld us\n",
+                killsWanted, untouched, partly, complete, static_cast<long long>(anyDelay.max()));
+    RecordProperty("partly", partly);
+    // Kills must have fallen both before and after the rewrite, or the loop showed nothing.
+    EXPECT_GT(untouched, 0);
+    EXPECT_GT(complete, 0);
 }
 
 // Who owns a fixture's file or folder: a user and a group.
