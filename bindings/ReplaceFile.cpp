@@ -67,11 +67,12 @@ bool abandon(HANDLE file, const std::filesystem::path& temporary) {
 } // namespace
 
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
-    // A read-only file is one a plain rewrite could not open, so it stays as it is;
-    // replacing it would be allowed, since only the folder's rights count for that.
+    // A read-only file and a folder are what a plain rewrite could not open, so they
+    // stay as they are: replacing a read-only file would be allowed, since only the
+    // folder's rights count for that, and Wine's ReplaceFileW moves a folder aside.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
