@@ -147,8 +147,9 @@ void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::
     if (!enabled || parameters == nullptr) {
         return;
     }
-    equippedSlot = equippedSlotOf(parameters);
-    if (const std::string* code = boundCode(bindings, equippedSlot)) {
+    const std::int32_t slot = equippedSlotOf(parameters);
+    equippedSlot = slot;
+    if (const std::string* code = boundCode(bindings, slot)) {
         applyCode(*code);
     }
 }

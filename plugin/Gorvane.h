@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ public:
     void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments);
 
     BindingTable bindings;
-    std::int32_t equippedSlot = -1;
-    std::int32_t editingSlot = -1;
+    // "None" is a value no slot can have: slot -1 is a slot like any other.
+    std::optional<std::int32_t> equippedSlot; // none until an equip is reported
+    std::optional<std::int32_t> editingSlot;  // none: no binding in edit mode
     char newCodeBuffer[kCodeBufferSize] = {};
     char editCodeBuffer[kCodeBufferSize] = {};
     bool enabled = true;

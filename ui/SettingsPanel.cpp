@@ -103,11 +103,11 @@ void drawEditForm(const SettingsPanelState& state, std::string& code, SettingsPa
             code = state.editCodeBuffer;
             requests.saveBindings = true;
         }
-        state.editingSlot = -1;
+        state.editingSlot.reset();
     }
     ImGui::SameLine();
     if (ImGui::Button("Cancel")) {
-        state.editingSlot = -1;
+        state.editingSlot.reset();
     }
 }
 
@@ -128,7 +128,7 @@ void drawViewForm(const SettingsPanelState& state, std::int32_t slot, const std:
     if (buttonWithColours("Remove", kRemoveButton)) {
         removals.push_back(slot);
         if (state.editingSlot == slot) {
-            state.editingSlot = -1;
+            state.editingSlot.reset();
         }
     }
 }
@@ -224,8 +224,10 @@ void drawStatus(const SettingsPanelState& state) {
         ImGui::PopStyleColor();
     }
     ImGui::Text("Total bindings: %d", static_cast<int>(state.bindings.size()));
-    if (state.equippedSlot >= 0) {
-        ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(state.equippedSlot));
+    // The spec shows this line for slots 0 and up: an equipped slot below 0
+    // leaves it out, as before "none" had a value of its own.
+    if (state.equippedSlot && *state.equippedSlot >= 0) {
+        ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(*state.equippedSlot));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "BindingTable.h"
 
@@ -14,10 +15,11 @@ constexpr std::size_t kCodeBufferSize = 512;
 // from frame to frame; the page itself keeps only the new binding's preset number.
 struct SettingsPanelState {
     BindingTable& bindings;
-    std::int32_t equippedSlot; // -1: none reported yet
-    std::int32_t& editingSlot; // -1: no binding in edit mode
-    char* newCodeBuffer;       // kCodeBufferSize bytes
-    char* editCodeBuffer;      // kCodeBufferSize bytes
+    // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
+    std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
+    std::optional<std::int32_t>& editingSlot; // none: no binding in edit mode
+    char* newCodeBuffer;                      // kCodeBufferSize bytes
+    char* editCodeBuffer;                     // kCodeBufferSize bytes
     bool& enabled;
     bool bindingFileUnread; // shows the warning that nothing is saved
 };

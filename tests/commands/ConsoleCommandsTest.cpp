@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,7 @@ TEST_F(ConsoleCommandsTest, ApplyActsWhileSwitchedOffAndLeavesTheEquippedSlot) {
     host.clearGameCommands();
     session.run({"gv_apply 2"});
     EXPECT_EQ(host.gameCommands(), (Lines{"cl_itemmod_code abc", "cl_itemmod_enabled 1"}));
-    EXPECT_EQ(session.plugin().equippedSlot, -1);
+    EXPECT_EQ(session.plugin().equippedSlot, std::nullopt);
 
     host.clearGameCommands();
     EXPECT_TRUE(session.run({"gv_apply 5", "gv_apply x"}).empty());
@@ -159,7 +160,7 @@ TEST_F(ConsoleCommandsTest, NumberedApplyCommandsUseTheirOwnSlot) {
         session.run({c.line});
         EXPECT_EQ(host.gameCommands(), c.sent) << c.line;
     }
-    EXPECT_EQ(session.plugin().equippedSlot, -1);
+    EXPECT_EQ(session.plugin().equippedSlot, std::nullopt);
     // There is no numbered command for 0 or 11.
     for (const char* missing : {"gv_apply_0", "gv_apply_11"}) {
         host.clearGameCommands();

@@ -3,6 +3,8 @@
 // Everything goes through the sandbox: console lines, its garage, its game side.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,7 @@ TEST_F(PresetSwitchingTest, NullParameterBlockChangesNothing) {
     session.run({"gv_bind 0 abc"});
     host.equipPresetWithoutParameters();
     EXPECT_TRUE(host.gameCommands().empty());
-    EXPECT_EQ(session.plugin().equippedSlot, -1);
+    EXPECT_EQ(session.plugin().equippedSlot, std::nullopt);
 }
 
 TEST_F(PresetSwitchingTest, SlotsMatchByEqualityOnly) {
@@ -133,7 +135,7 @@ TEST(PresetSwitchingWithSavedSetting, StartsAsTheSavedGvEnabledSays) {
         session.load();
         session.run({"gv_bind 2 abc", "garage_equip 2"});
         EXPECT_EQ(session.host.gameCommands(), c.switching ? kApplyAbc : Lines{}) << label;
-        EXPECT_EQ(session.plugin().equippedSlot, c.switching ? 2 : -1) << label;
+        EXPECT_EQ(session.plugin().equippedSlot, c.switching ? std::optional<std::int32_t>(2) : std::nullopt) << label;
         EXPECT_EQ(session.plugin().enabled, c.switching) << label;
         EXPECT_EQ(session.run({"gv_enabled"}), Lines{std::string("gv_enabled = ") + (c.switching ? "1" : "0")})
             << label;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,8 @@ __attribute__((no_sanitize("vptr"))) void dirty(Gorvane& plugin) {
 
 __attribute__((no_sanitize("vptr"))) void expectFresh(Gorvane& plugin) {
     EXPECT_TRUE(plugin.bindings.empty());
-    EXPECT_EQ(plugin.equippedSlot, -1);
-    EXPECT_EQ(plugin.editingSlot, -1);
+    EXPECT_EQ(plugin.equippedSlot, std::nullopt);
+    EXPECT_EQ(plugin.editingSlot, std::nullopt);
     EXPECT_EQ(std::string(plugin.newCodeBuffer, sizeof plugin.newCodeBuffer), std::string(kCodeBufferSize, '\0'));
     EXPECT_EQ(std::string(plugin.editCodeBuffer, sizeof plugin.editCodeBuffer), std::string(kCodeBufferSize, '\0'));
     EXPECT_TRUE(plugin.enabled);

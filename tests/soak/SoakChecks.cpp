@@ -27,6 +27,9 @@ std::string describe(bool value) {
 std::string describe(long long value) {
     return std::to_string(value);
 }
+std::string describe(const std::optional<std::int32_t>& slot) {
+    return slot ? std::to_string(*slot) : "none";
+}
 
 template <class T>
 void compareValue(const char* what, const T& expected, const T& actual, std::vector<std::string>& differences) {
@@ -46,8 +49,8 @@ std::string bufferText(const char (&buffer)[kCodeBufferSize]) {
 }
 
 void compareFields(Gorvane& plugin, const SoakModel& model, std::vector<std::string>& differences) {
-    compareValue<long long>("equippedSlot", model.equippedSlot, plugin.equippedSlot, differences);
-    compareValue<long long>("editingSlot", model.editingSlot, plugin.editingSlot, differences);
+    compareValue("equippedSlot", model.equippedSlot, plugin.equippedSlot, differences);
+    compareValue("editingSlot", model.editingSlot, plugin.editingSlot, differences);
     compareValue("enabled", model.enabled, plugin.enabled, differences);
     compareValue("newCodeBuffer", model.newCode, bufferText(plugin.newCodeBuffer), differences);
     compareValue("editCodeBuffer", model.editCode, bufferText(plugin.editCodeBuffer), differences);
@@ -112,8 +115,9 @@ void comparePanel(const UiDriver& driver, const SoakModel& model, std::vector<st
             equipped = text.text;
         }
     }
-    const std::string expectedEquipped =
-        model.equippedSlot < 0 ? "" : "Currently equipped: Preset " + presetNumberText(model.equippedSlot);
+    const std::string expectedEquipped = model.equippedSlot && *model.equippedSlot >= 0
+                                             ? "Currently equipped: Preset " + presetNumberText(*model.equippedSlot)
+                                             : "";
     compareValue("equipped status line", expectedEquipped, equipped, differences);
     compareBindingsList(driver, model, differences);
 }

@@ -204,17 +204,17 @@ void expectEditPressed(SoakModel& model, std::int32_t slot) {
 
 void expectSavePressed(SoakModel& model, StepExpectation& step) {
     if (!vanishesOnReload(model.editCode)) {
-        model.bindings[model.editingSlot] = model.editCode;
+        model.bindings[*model.editingSlot] = model.editCode;
         expectSave(model, step);
     }
-    model.editingSlot = -1;
+    model.editingSlot.reset();
 }
 
 void expectRemovePressed(SoakModel& model, std::int32_t slot, StepExpectation& step) {
     model.bindings.erase(slot);
     expectSave(model, step);
     if (model.editingSlot == slot) {
-        model.editingSlot = -1;
+        model.editingSlot.reset();
     }
 }
 
@@ -229,8 +229,8 @@ int clampedPresetNumber(long long typed) {
 void expectReload(SoakModel& model, bool libraryWasUnloaded, StepExpectation& step) {
     expectSave(model, step); // onUnload writes the table once more
     model.bindings = reloadedBindings(*model.savedBindings);
-    model.equippedSlot = -1;
-    model.editingSlot = -1;
+    model.equippedSlot.reset();
+    model.editingSlot.reset();
     model.enabled = true;
     model.newCode.clear();
     model.editCode.clear();

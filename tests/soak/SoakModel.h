@@ -25,9 +25,9 @@
 struct SoakModel {
     BindingTable bindings;
     std::optional<BindingTable> savedBindings; // the table at the last save; none until a file is written
-    std::int32_t equippedSlot = -1;
-    std::int32_t editingSlot = -1;
-    bool enabled = true; // gv_enabled follows it, so one flag stands for both
+    std::optional<std::int32_t> equippedSlot;  // none until an equip while switching is on
+    std::optional<std::int32_t> editingSlot;   // none: no binding in edit mode
+    bool enabled = true;                       // gv_enabled follows it, so one flag stands for both
     int newPresetNumber = 1;
     std::string newCode;  // the new-binding form's code field
     std::string editCode; // the edit field's text

@@ -398,10 +398,10 @@ Outcome pressRemove(SoakRandom& random, SoakSession& session, SoakModel& model, 
 
 // The edit form shows only while the slot in edit mode has a binding; its header is opened first.
 bool openEditForm(SoakSession& session, SoakModel& model) {
-    if (model.bindings.count(model.editingSlot) == 0) {
+    if (!model.editingSlot || model.bindings.count(*model.editingSlot) == 0) {
         return false;
     }
-    openHeader(session, model, model.editingSlot);
+    openHeader(session, model, *model.editingSlot);
     return true;
 }
 
@@ -411,9 +411,9 @@ Outcome typeEditCode(SoakRandom& random, SoakSession& session, SoakModel& model,
     }
     const FieldEdit edit = randomFieldEdit(random);
     const std::string typed = edit == FieldEdit::Clear ? "" : typedText(random);
-    session.editField("##editcode", inBinding(model.editingSlot), edit, typed);
+    session.editField("##editcode", inBinding(*model.editingSlot), edit, typed);
     model.editCode = fieldAfterEdit(model.editCode, edit, typed);
-    return "panel: edit field of slot " + std::to_string(model.editingSlot) + ", " + editName(edit) + " " +
+    return "panel: edit field of slot " + std::to_string(*model.editingSlot) + ", " + editName(edit) + " " +
            shown(typed);
 }
 
@@ -421,7 +421,7 @@ Outcome pressSave(SoakRandom&, SoakSession& session, SoakModel& model, StepExpec
     if (!openEditForm(session, model)) {
         return std::nullopt;
     }
-    const std::int32_t slot = model.editingSlot;
+    const std::int32_t slot = *model.editingSlot;
     session.click("Save", inBinding(slot));
     expectSavePressed(model, step);
     return "panel: Save on slot " + std::to_string(slot);
@@ -431,9 +431,9 @@ Outcome pressCancel(SoakRandom&, SoakSession& session, SoakModel& model, StepExp
     if (!openEditForm(session, model)) {
         return std::nullopt;
     }
-    const std::int32_t slot = model.editingSlot;
+    const std::int32_t slot = *model.editingSlot;
     session.click("Cancel", inBinding(slot));
-    model.editingSlot = -1;
+    model.editingSlot.reset();
     return "panel: Cancel on slot " + std::to_string(slot);
 }
 

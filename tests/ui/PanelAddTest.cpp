@@ -65,6 +65,25 @@ TEST_F(PanelAdd, AddingToABoundPresetReplacesItsCode) {
     EXPECT_NE(driver.findText("Total bindings: 1"), nullptr);
 }
 
+// Only an equip applies a code: adding one for the preset the game has equipped
+// waits for the next equip of that preset.
+TEST_F(PanelAdd, AddingForTheEquippedPresetAppliesNothingUntilItIsEquippedAgain) {
+    console({"garage_equip 4"});
+    ASSERT_NE(driver.findText("Currently equipped: Preset 5"), nullptr);
+    host.clearGameCommands();
+    typePresetNumber("5");
+    typeCode("abc");
+    driver.click("Add Binding");
+    driver.frame();
+    EXPECT_EQ(bindingFileBytes(), "4 abc\r\n");
+    EXPECT_NE(driver.find("Preset 5 (Equipped)", inBinding(4)), nullptr);
+    EXPECT_TRUE(host.gameCommands().empty());
+    EXPECT_EQ(host.itemMod().code, "");
+
+    console({"garage_equip 4"});
+    EXPECT_EQ(host.gameCommands(), (std::vector<std::string>{"cl_itemmod_code abc", "cl_itemmod_enabled 1"}));
+}
+
 // White space alone would vanish from the file at the next load, so it adds
 // nothing, as an empty field does.
 TEST_F(PanelAdd, EmptyOrBlankCodeFieldAddsNothing) {

@@ -128,3 +128,63 @@ TEST_F(PanelEdit, RemovingTheOnlyBindingWritesOnceAndEmptiesTheListFromTheNextFr
     }
     EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"No bindings."});
 }
+
+// "No binding in edit mode" is a value no slot has: a binding of slot -1 opens in
+// its view form, with "Edit" and "Remove", and is edited like any other.
+TEST_F(PanelEdit, BindingOfSlotMinusOneIsEditedAndRemovedLikeAnyOther) {
+    console({"gv_bind -1 neg"});
+    openBinding(-1, "Preset 0");
+    EXPECT_EQ(driver.find("##editcode", inBinding(-1)), nullptr) << "not in edit mode before Edit";
+    EXPECT_NE(driver.find("Remove", inBinding(-1)), nullptr);
+    EXPECT_NE(driver.findText("neg", "Host settings/BindingsList"), nullptr) << "the view form shows the code";
+
+    driver.click("Edit", inBinding(-1));
+    driver.frame();
+    driver.click("##editcode", inBinding(-1));
+    EXPECT_EQ(driver.editedText(), "neg");
+    replaceFieldText("typed");
+    driver.click("Save", inBinding(-1));
+    EXPECT_EQ(bindingFileBytes(), "-1 typed\r\n") << "Save stores what was typed";
+    driver.frame();
+    EXPECT_EQ(driver.find("##editcode", inBinding(-1)), nullptr) << "edit mode has ended";
+    EXPECT_EQ(plugin().editingSlot, std::nullopt);
+
+    driver.click("Remove", inBinding(-1));
+    driver.frame();
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"No bindings."});
+}
+
+// A header's label is its identity, so an equip that adds " (Equipped)" shows the
+// header closed; edit mode is the plug-in's and waits for it to open again.
+TEST_F(PanelEdit, EditModeAndItsTextOutliveAnEquipThatRenamesTheHeader) {
+    console({"gv_bind 3 abc"});
+    startEditing(3, "Preset 4");
+    replaceFieldText("typed");
+
+    console({"garage_equip 3"});
+    EXPECT_FALSE(driver.item("Preset 4 (Equipped)", inBinding(3)).opened());
+    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
+    EXPECT_EQ(plugin().editingSlot, 3);
+
+    openBinding(3, "Preset 4 (Equipped)");
+    driver.click("##editcode", inBinding(3));
+    EXPECT_EQ(driver.editedText(), "typed");
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"}) << "nothing saved meanwhile";
+}
+
+TEST_F(PanelEdit, EditModeAndItsTextOutliveClosingAndReopeningTheHeader) {
+    console({"gv_bind 3 abc"});
+    startEditing(3, "Preset 4");
+    replaceFieldText("typed");
+
+    driver.click("Preset 4", inBinding(3));
+    driver.frame();
+    EXPECT_FALSE(driver.item("Preset 4", inBinding(3)).opened());
+    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
+    EXPECT_EQ(plugin().editingSlot, 3);
+
+    openBinding(3, "Preset 4");
+    driver.click("##editcode", inBinding(3));
+    EXPECT_EQ(driver.editedText(), "typed");
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"}) << "nothing saved meanwhile";
+}

@@ -89,6 +89,29 @@ TEST_F(PanelLook, EquippedHeaderIsGreenAndTheOthersBlue) {
     EXPECT_FALSE(equipped.opened()) << "the equipped label has its own open state, closed at first";
 }
 
+// "No preset equipped" is a value no slot has: the binding of slot -1 is marked
+// only once the game reports index -1. The status line keeps to slots 0 and up.
+TEST_F(PanelLook, SlotMinusOneIsEquippedOnlyByAnEquipOfIndexMinusOne) {
+    console({"gv_bind -1 neg", "gv_bind 0 zero"});
+    EXPECT_NE(driver.find("Preset 0", inBinding(-1)), nullptr) << "nothing equipped yet";
+    EXPECT_EQ(driver.find("Preset 0 (Equipped)", inBinding(-1)), nullptr);
+
+    console({"garage_equip 0"});
+    EXPECT_NE(driver.find("Preset 0", inBinding(-1)), nullptr);
+    EXPECT_NE(driver.find("Preset 1 (Equipped)", inBinding(0)), nullptr);
+    EXPECT_NE(driver.findText("Currently equipped: Preset 1"), nullptr);
+
+    console({"garage_equip -1"});
+    const UiItem* equipped = driver.find("Preset 0 (Equipped)", inBinding(-1));
+    ASSERT_NE(equipped, nullptr);
+    EXPECT_EQ(rgba(equipped->colours[ImGuiCol_Header]), rgba(0.1f, 0.6f, 0.1f, 0.8f));
+    EXPECT_NE(driver.find("Preset 1", inBinding(0)), nullptr);
+    EXPECT_EQ(plugin().equippedSlot, -1);
+    for (const DrawnText& text : driver.texts()) {
+        EXPECT_EQ(text.text.rfind("Currently equipped", 0), std::string::npos) << "shown for slots 0 and up";
+    }
+}
+
 TEST_F(PanelLook, ButtonsCarryTheirOwnColoursAndTheStylesPressedColour) {
     console({"gv_bind 1 one", "gv_bind 2 two"});
     openBinding(1, "Preset 2");

@@ -18,14 +18,30 @@
 #include "SandboxSession.h"
 #include "UiDriver.h"
 
+// The host windows the page is drawn in: the sandbox's settings pane, 55% of its
+// 1280-pixel window (sandbox/window/HostPanes.cpp), and a wide window.
+inline const ImVec2 kSandboxSettingsPane(0.55f * 1280, 800);
+inline const ImVec2 kWideWindow(1920, 1080);
+
 class PanelTest : public ::testing::Test, public SandboxSession {
 protected:
-    PanelTest() : SandboxSession(GORVANE_UITEST_PLUGIN_PATH) {}
+    // Drawn in a host window that fills a display of this size.
+    explicit PanelTest(const ImVec2& displaySize = ImVec2(1280, 1000))
+        : SandboxSession(GORVANE_UITEST_PLUGIN_PATH), driver([this] { drawPage(); }, displaySize) {}
 
     void SetUp() override {
         ASSERT_TRUE(host.loadPlugin(library));
         window = host.settingsWindow();
         ASSERT_NE(window, nullptr);
+        window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
+        driver.frame();
+    }
+
+    // Loads the plug-in again after host.unloadPlugin(), as the host does, and
+    // hands it the same context: Dear ImGui still remembers the open headers.
+    void loadPluginAgain() {
+        ASSERT_TRUE(host.loadPlugin(GORVANE_UITEST_PLUGIN_PATH));
+        window = host.settingsWindow();
         window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
         driver.frame();
     }
@@ -63,7 +79,7 @@ protected:
     virtual void drawPage() { window->drawSettings(); }
 
     BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
-    UiDriver driver{[this] { drawPage(); }};
+    UiDriver driver;
 };
 
 inline std::array<float, 4> rgba(const ImVec4& colour) {

@@ -50,8 +50,8 @@ ImGuiID IdScope::idOf(const char* label, ImGuiID windowId) const {
     return ImHashStr(label, 0, seed);
 }
 
-UiDriver::UiDriver(Page drawnPage)
-    : page(std::move(drawnPage)), hostFrame(ImVec2(1280, 1000)), nextFrameTime(kFrameTime) {
+UiDriver::UiDriver(Page drawnPage, const ImVec2& displaySize)
+    : page(std::move(drawnPage)), hostFrame(displaySize), nextFrameTime(kFrameTime) {
     ImGuiContext* g = context();
     hooks = {this, &recordItemAdd, &recordItemInfo, &labelOf, &throwAssertionFailure};
     g->TestEngine = &hooks;

@@ -47,8 +47,8 @@ class UiDriver {
 public:
     using Page = std::function<void()>;
 
-    // The page is drawn inside the host window on every frame.
-    explicit UiDriver(Page page);
+    // The page is drawn inside the host window, which fills the display, on every frame.
+    explicit UiDriver(Page page, const ImVec2& displaySize = ImVec2(1280, 1000));
     UiDriver(const UiDriver&) = delete;
     UiDriver& operator=(const UiDriver&) = delete;
 
@@ -64,6 +64,8 @@ public:
     const UiItem* find(const char* label, const IdScope& scope = {}) const;
     const UiItem& item(const char* label, const IdScope& scope = {}) const; // throws when absent
     const std::vector<DrawnText>& texts() const { return frameTexts; }
+    // Everything the last frame handed to the renderer.
+    const ImDrawData& drawData() const { return *hostFrame.drawData(); }
     // The first run of exactly this text in a window whose name starts with `window`.
     const DrawnText* findText(std::string_view text, std::string_view window = {}) const;
     // Every run drawn inside the rectangle, joined in draw order (e.g. the text in a field).
