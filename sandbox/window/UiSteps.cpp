@@ -11,9 +11,10 @@ namespace sandbox {
 
 namespace {
 
-// Frames drawn before the page is read: a header opened by the step before lays
-// out what it holds over the next frame, and scrolling settles after that.
-constexpr int kSettleFrames = 2;
+// Frames drawn before the page is read: a window just opened stays hidden on its
+// first frame and its tab bar picks the page's tab on the next; what the step
+// before opened lays out over the frames after the click.
+constexpr int kSettleFrames = 3;
 
 bool inSettingsPane(const std::string& windowName) {
     const std::size_t length = std::strlen(kSettingsPaneName);

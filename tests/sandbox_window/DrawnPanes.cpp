@@ -1,3 +1,4 @@
+// Reading a sandbox window's drawn text for the window suites.
 #include "DrawnPanes.h"
 
 #include "imgui.h"
