@@ -100,7 +100,8 @@ void HostPanes::drawGaragePane(const ImVec2& position, const ImVec2& size) {
             if (index % kPresetsPerRow != 0) {
                 ImGui::SameLine();
             }
-            char label[16];
+            // Room for any int: the optimiser cannot always bound the loop's index.
+            char label[24];
             std::snprintf(label, sizeof label, "Preset %d", index + 1);
             if (ImGui::Button(label)) {
                 equipFromGarage(index);
