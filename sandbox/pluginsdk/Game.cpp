@@ -14,12 +14,6 @@ constexpr unsigned char kUnreadFiller = 0xA5;
 // Stands for the garage object that calls the event.
 const char garageObject = 0;
 
-bool parseIndex(const std::string& word, std::int32_t& index) {
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, index);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
 } // namespace
 
 Game::Game(Console& gameConsole) : console(gameConsole) {
@@ -53,6 +47,12 @@ void Game::equipPreset(std::int32_t index) {
         block[byte] = static_cast<unsigned char>(bits >> (8 * byte));
     }
     fire(kEquipPresetEvent, block);
+}
+
+bool Game::parsePresetIndex(const std::string& text, std::int32_t& index) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, index);
+    return result.ec == std::errc() && result.ptr == end;
 }
 
 void Game::equipPresetWithoutParameters() {
@@ -93,7 +93,7 @@ void Game::setItemModEnabled(const Statement& statement) {
 
 void Game::equipFromConsole(const Statement& statement) {
     std::int32_t index = 0;
-    if (statement.words.size() != 2 || !parseIndex(statement.words[1], index)) {
+    if (statement.words.size() != 2 || !parsePresetIndex(statement.words[1], index)) {
         console.print("Usage: garage_equip N (the preset's 0-based index, a 32-bit signed integer)");
         return;
     }

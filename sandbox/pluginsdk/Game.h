@@ -40,6 +40,9 @@ public:
     void dropRegistrations(OwnerId owner);
 
     void equipPreset(std::int32_t index);
+    // The text of a preset index as the garage takes it: all of it a signed 32-bit
+    // decimal number.
+    static bool parsePresetIndex(const std::string& text, std::int32_t& index);
     void equipPresetWithoutParameters();
 
     const ItemModState& itemMod() const { return itemModState; }

@@ -13,7 +13,7 @@ namespace sandbox {
 
 const char* const kProgramUsage =
     "Usage: gorvane-sandbox [--data DIR] [--plugin PATH] [--script FILE] [-c LINE]... [--echo]\n"
-    "                       [--saved NAME=VALUE]... [--window | --screenshot FILE]\n"
+    "                       [--saved NAME=VALUE]... [--window | --screenshot FILE [--ui-step STEP]...]\n"
     "  --data DIR         the host's data folder (created if missing)\n"
     "  --plugin PATH      the plug-in library to load (default: Gorvane beside this program)\n"
     "  --saved NAME=VALUE a saved setting: console variable NAME starts at VALUE when it is\n"
@@ -26,6 +26,13 @@ const char* const kProgramUsage =
     "                     without a display, the terminal console instead\n"
     "  --screenshot FILE  write a PNG of the window after any lines above, then exit;\n"
     "                     without a display it is drawn on a private Xvfb\n"
+    "  --ui-step STEP     before the screenshot, after the lines above, act on the settings\n"
+    "                     page as drawn (repeatable, in order). STEP is \"open TEXT\" or\n"
+    "                     \"press TEXT\": click the header or button that shows TEXT;\n"
+    "                     \"hover TEXT\": rest the pointer on TEXT (a code shows its tooltip).\n"
+    "                     TEXT is the whole text as drawn, e.g. \"open Preset 3\", \"press Edit\",\n"
+    "                     \"open Help\"; the topmost one counts. A step that finds no TEXT on\n"
+    "                     the page fails the screenshot\n"
     "Without --script or -c the console reads lines from the terminal or from standard input.";
 
 namespace {
@@ -46,6 +53,25 @@ std::filesystem::path defaultDataFolder() {
     }
 #endif
     return kDataFolderName;
+}
+
+// "VERB TEXT": the verb, one blank, then the text as drawn (blanks kept).
+bool parseUiStep(const std::string& given, UiStep& step) {
+    const std::size_t blank = given.find(' ');
+    if (blank == std::string::npos || blank + 1 == given.size()) {
+        return false;
+    }
+    const std::string verb = given.substr(0, blank);
+    if (verb == "open" || verb == "press") {
+        step.action = UiStep::Press;
+    } else if (verb == "hover") {
+        step.action = UiStep::Hover;
+    } else {
+        return false;
+    }
+    step.text = given.substr(blank + 1);
+    step.given = given;
+    return true;
 }
 
 std::filesystem::path programFolder() {
@@ -84,7 +110,7 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
             continue;
         }
         if (option != "--data" && option != "--plugin" && option != "--script" && option != "-c" &&
-            option != "--screenshot" && option != "--saved") {
+            option != "--screenshot" && option != "--saved" && option != "--ui-step") {
             error = "Unknown option: " + option;
             return false;
         }
@@ -101,6 +127,13 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
             pluginGiven = true;
         } else if (option == "--screenshot") {
             options.screenshot = std::filesystem::path(value);
+        } else if (option == "--ui-step") {
+            UiStep step{};
+            if (!parseUiStep(value, step)) {
+                error = "--ui-step needs \"open TEXT\", \"press TEXT\" or \"hover TEXT\", not: " + value;
+                return false;
+            }
+            options.uiSteps.push_back(step);
         } else if (option == "--saved") {
             // The name ends at the first '='; the value may be empty or hold '='.
             const std::size_t equals = value.find('=');
@@ -116,6 +149,10 @@ bool parseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
     }
     if (options.window && !options.screenshot.empty()) {
         error = "--window and --screenshot cannot be used together";
+        return false;
+    }
+    if (!options.uiSteps.empty() && options.screenshot.empty()) {
+        error = "--ui-step needs --screenshot";
         return false;
     }
     if (!dataGiven) {

@@ -19,6 +19,14 @@ struct SavedSetting {
     std::string value;
 };
 
+// One --ui-step: an action on the drawn settings page before a screenshot, found
+// by the text the page shows there.
+struct UiStep {
+    enum Action { Press, Hover } action;
+    std::string text;  // the drawn text to act on
+    std::string given; // the step as given, for messages
+};
+
 struct ProgramOptions {
     std::filesystem::path dataFolder;
     std::filesystem::path plugin;
@@ -27,6 +35,7 @@ struct ProgramOptions {
     bool echo = false;                   // print each -c and script line before it runs
     bool window = false;                 // the window instead of the terminal console
     std::filesystem::path screenshot;    // empty: none taken
+    std::vector<UiStep> uiSteps;         // before the screenshot, in the order given
     bool showUsage = false;
 };
 

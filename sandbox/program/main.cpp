@@ -15,16 +15,18 @@
 
 namespace {
 
-// The exit code of --screenshot.
-int screenshot(sandbox::PluginHost& host, const std::filesystem::path& file) {
+// The exit code of --screenshot, its UI steps taken first.
+int screenshot(sandbox::PluginHost& host, const std::filesystem::path& file,
+               const std::vector<sandbox::UiStep>& uiSteps) {
 #ifdef GORVANE_SANDBOX_WINDOW
     std::string error;
-    if (sandbox::takeScreenshot(host, file, error)) {
+    if (sandbox::takeScreenshot(host, file, uiSteps, error)) {
         return 0;
     }
 #else
     (void)host;
     (void)file;
+    (void)uiSteps;
     const std::string error = "this build has no window";
 #endif
     std::cerr << "Cannot take a screenshot: " << error << std::endl;
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.screenshot.empty()) {
-        return screenshot(host, options.screenshot);
+        return screenshot(host, options.screenshot, options.uiSteps);
     }
     runInteractive(host, options.window);
     return 0;

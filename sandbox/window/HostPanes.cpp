@@ -37,7 +37,7 @@ void HostPanes::draw(const ImVec2& displaySize) {
 }
 
 void HostPanes::drawSettingsWindow(const ImVec2& position, const ImVec2& size) {
-    if (beginPane("Settings", position, size)) {
+    if (beginPane(kSettingsPaneName, position, size)) {
         BakkesMod::Plugin::PluginSettingsWindow* page = host.settingsWindow();
         if (!page) {
             ImGui::TextDisabled("No plug-in is loaded");
@@ -83,7 +83,8 @@ void HostPanes::drawConsolePane(const ImVec2& position, const ImVec2& size) {
             ImGui::SetKeyboardFocusHere();
             focusInputLine = false;
         }
-        if (ImGui::InputText("##line", inputLine, sizeof inputLine, ImGuiInputTextFlags_EnterReturnsTrue)) {
+        if (ImGui::InputTextWithHint("##line", kConsoleHint, inputLine, sizeof inputLine,
+                                     ImGuiInputTextFlags_EnterReturnsTrue)) {
             pendingLines.emplace_back(inputLine);
             inputLine[0] = '\0';
             focusInputLine = true;
@@ -99,12 +100,14 @@ void HostPanes::drawGaragePane(const ImVec2& position, const ImVec2& size) {
             if (index % kPresetsPerRow != 0) {
                 ImGui::SameLine();
             }
-            char label[16];
+            // Room for any int: the optimiser cannot always bound the loop's index.
+            char label[24];
             std::snprintf(label, sizeof label, "Preset %d", index + 1);
             if (ImGui::Button(label)) {
-                pendingEquips.push_back(index);
+                equipFromGarage(index);
             }
         }
+        drawEquipByIndex();
         ImGui::Spacing();
         ImGui::Separator();
         const ItemModState itemMod = host.itemMod();
@@ -113,6 +116,31 @@ void HostPanes::drawGaragePane(const ImVec2& position, const ImVec2& size) {
         ImGui::TextWrapped("%s", itemMod.code.empty() ? "(none)" : itemMod.code.c_str());
     }
     ImGui::End();
+}
+
+void HostPanes::drawEquipByIndex() {
+    ImGui::TextUnformatted("Preset index (0-based):");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(ImGui::CalcTextSize("-2147483648").x + 2.0f * ImGui::GetStyle().FramePadding.x);
+    // The whole text is selected on a click, so a new index replaces the old one.
+    ImGui::InputText("##index", indexText, sizeof indexText,
+                     ImGuiInputTextFlags_CharsDecimal | ImGuiInputTextFlags_AutoSelectAll);
+    std::int32_t index = 0;
+    const bool valid = Game::parsePresetIndex(indexText, index);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!valid);
+    if (ImGui::Button("Equip")) {
+        equipFromGarage(index);
+    }
+    ImGui::EndDisabled();
+    if (!valid) {
+        ImGui::TextDisabled("An index is a whole number from -2147483648 to 2147483647");
+    }
+}
+
+void HostPanes::equipFromGarage(std::int32_t index) {
+    pendingEquips.push_back(index);
+    focusInputLine = true;
 }
 
 void HostPanes::runPendingInput() {

@@ -11,6 +11,12 @@
 
 namespace sandbox {
 
+// The pane that holds the host's settings window; its child windows' names start
+// with this and a '/'.
+constexpr const char* kSettingsPaneName = "Settings";
+// What the console's input line shows while it is empty.
+constexpr const char* kConsoleHint = "type a command, e.g. help";
+
 class HostPanes {
 public:
     explicit HostPanes(PluginHost& sandboxHost) : host(sandboxHost) {}
@@ -25,12 +31,18 @@ private:
     void drawSettingsWindow(const ImVec2& position, const ImVec2& size);
     void drawConsolePane(const ImVec2& position, const ImVec2& size);
     void drawGaragePane(const ImVec2& position, const ImVec2& size);
+    void drawEquipByIndex();
+    // Equips at the end of the frame, and gives the keyboard back to the console's
+    // input line: a garage button never keeps it, and typing goes on there.
+    void equipFromGarage(std::int32_t index);
 
     PluginHost& host;
     // The load whose plug-in last got this context: a new or reloaded plug-in gets
     // it before its first frame, as its own copy of Dear ImGui starts with none.
     std::uint64_t contextHandedToLoad = 0;
     char inputLine[512] = {};
+    // Room for any 32-bit index and a few characters more, which make it invalid.
+    char indexText[16] = "0";
     bool focusInputLine = true;
     std::size_t outputLinesShown = 0;
     std::vector<std::string> pendingLines;

@@ -75,6 +75,12 @@ void SandboxWindow::frame() {
     glfwPollEvents();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    // After the backend, which has just read the real mouse into the same fields.
+    if (scriptedPointer) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = scriptedPointer->position;
+        io.MouseDown[ImGuiMouseButton_Left] = scriptedPointer->buttonDown;
+    }
     ImGui::NewFrame();
     panes.draw(ImGui::GetIO().DisplaySize);
     ImGui::Render();
@@ -94,6 +100,10 @@ void SandboxWindow::frame() {
 
 void SandboxWindow::waitForInput() {
     glfwWaitEventsTimeout(kIdleFrameSeconds);
+}
+
+void SandboxWindow::scriptPointer(const ImVec2& position, bool buttonDown) {
+    scriptedPointer = ScriptedPointer{position, buttonDown};
 }
 
 bool SandboxWindow::closeRequested() const {

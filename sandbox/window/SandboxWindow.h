@@ -3,6 +3,8 @@
 // the host's panes inside it.
 #pragma once
 
+#include <cfloat>
+#include <optional>
 #include <string>
 
 #include "HostPanes.h"
@@ -16,6 +18,9 @@ namespace sandbox {
 // The window's size in screen pixels when it opens; a screenshot has this size.
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
+
+// Where Dear ImGui puts a pointer that is on no window.
+inline const ImVec2 kPointerAway(-FLT_MAX, -FLT_MAX);
 
 class SandboxWindow {
 public:
@@ -35,12 +40,24 @@ public:
     void waitForInput();
     bool closeRequested() const;
 
+    // The pointer as the program moves it instead of the player's mouse (the UI
+    // steps before a screenshot): from the next frame on it stands at `position`,
+    // in the window's coordinates, with the left button down or up.
+    // kPointerAway takes it off the window.
+    void scriptPointer(const ImVec2& position, bool buttonDown);
+
     GLFWwindow* nativeWindow() const { return window; }
     ImGuiContext* uiContext() const { return context; }
     void framebufferSize(int& width, int& height) const;
 
 private:
+    struct ScriptedPointer {
+        ImVec2 position;
+        bool buttonDown = false;
+    };
+
     HostPanes panes;
+    std::optional<ScriptedPointer> scriptedPointer;
     GLFWwindow* window = nullptr;
     ImGuiContext* context = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "HeadlessDisplay.h"
 #include "SandboxWindow.h"
 #include "Screenshot.h"
+#include "UiSteps.h"
 
 namespace sandbox {
 
@@ -23,13 +24,14 @@ bool runWindow(PluginHost& host, std::string& error) {
     return true;
 }
 
-bool takeScreenshot(PluginHost& host, const std::filesystem::path& file, std::string& error) {
+bool takeScreenshot(PluginHost& host, const std::filesystem::path& file, const std::vector<UiStep>& uiSteps,
+                    std::string& error) {
     HeadlessDisplay headless;
     if (!displayPresent() && !headless.start(kWindowWidth, kWindowHeight, error)) {
         return false;
     }
     SandboxWindow window(host);
-    return window.open(false, error) && writeScreenshot(window, file, error);
+    return window.open(false, error) && runUiSteps(window, uiSteps, error) && writeScreenshot(window, file, error);
 }
 
 } // namespace sandbox

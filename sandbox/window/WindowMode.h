@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include <vector>
+
 #include "PluginHost.h"
+#include "ProgramOptions.h"
 
 namespace sandbox {
 
@@ -12,8 +15,10 @@ namespace sandbox {
 // cannot open, e.g. for want of a display.
 bool runWindow(PluginHost& host, std::string& error);
 
-// Writes a PNG of the window as it stands, drawn on a private Xvfb when no
-// display is present; false with `error` set when it cannot.
-bool takeScreenshot(PluginHost& host, const std::filesystem::path& file, std::string& error);
+// Takes the UI steps on the window, then writes a PNG of it, drawn on a private
+// Xvfb when no display is present; false with `error` set when a step finds
+// nothing to act on or the picture cannot be taken.
+bool takeScreenshot(PluginHost& host, const std::filesystem::path& file, const std::vector<UiStep>& uiSteps,
+                    std::string& error);
 
 } // namespace sandbox

@@ -13,12 +13,13 @@
 #include <GLFW/glfw3.h>
 #include <X11/keysym.h>
 
-#include "DrawnText.h"
+#include "DrawnPanes.h"
 #include "FakeInput.h"
 #include "HeadlessDisplay.h"
 #include "SandboxSession.h"
 #include "SandboxWindow.h"
 #include "imgui.h"
+#include "imgui_internal.h"
 
 namespace {
 
@@ -47,19 +48,18 @@ protected:
         ASSERT_TRUE(framesUntil(inputLineActive));
     }
 
-    static bool inputLineActive() { return ImGui::GetIO().WantTextInput; }
+    // Whether a text field in this pane has the keyboard.
+    static bool keyboardIn(const std::string& pane) {
+        const ImGuiWindow* owner = ImGui::GetCurrentContext()->ActiveIdWindow;
+        return ImGui::GetIO().WantTextInput && owner && std::string(owner->Name).rfind(pane, 0) == 0;
+    }
+    static bool inputLineActive() { return keyboardIn("Console"); }
 
     // The first run of exactly this text that the last frame drew into a window
     // whose name starts with `pane`.
     const DrawnText* findDrawn(const std::string& text, const std::string& pane) {
-        ImGui::SetCurrentContext(window.uiContext());
-        texts = readDrawnText(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts->Fonts[0]);
-        for (const DrawnText& drawn : texts) {
-            if (drawn.text == text && drawn.window.rfind(pane, 0) == 0) {
-                return &drawn;
-            }
-        }
-        return nullptr;
+        texts = drawnTextOf(window);
+        return ::findDrawn(texts, text, pane);
     }
 
     bool shows(const std::string& text, const std::string& pane) { return findDrawn(text, pane) != nullptr; }
@@ -82,11 +82,15 @@ protected:
         ASSERT_TRUE(framesUntil(inputLineActive));
         input->type(line);
         ASSERT_TRUE(framesUntil([&] { return shows(line, "Console"); })) << "typed text never showed: " << line;
-        // Dear ImGui samples keys once a frame: Enter stays down until a frame saw it.
-        input->key(XK_Return, true);
-        const bool seen = framesUntil([] { return ImGui::GetIO().KeysDown[GLFW_KEY_ENTER]; });
-        input->key(XK_Return, false);
-        ASSERT_TRUE(seen) << "Enter never reached the window";
+        ASSERT_NO_FATAL_FAILURE(pressKey(XK_Return, GLFW_KEY_ENTER));
+    }
+
+    // Dear ImGui samples keys once a frame: the key stays down until a frame saw it.
+    void pressKey(unsigned long keySymbol, int glfwKey) {
+        input->key(keySymbol, true);
+        const bool seen = framesUntil([&] { return ImGui::GetIO().KeysDown[glfwKey]; });
+        input->key(keySymbol, false);
+        ASSERT_TRUE(seen) << "key " << glfwKey << " never reached the window";
         window.frame();
     }
 
@@ -94,15 +98,46 @@ protected:
         window.frame();
         const DrawnText* drawn = findDrawn(text, pane);
         ASSERT_NE(drawn, nullptr) << text << " is not shown in " << pane;
+        clickAt(drawn->rect.GetCenter());
+    }
+
+    // A point in the window's own coordinates, as Dear ImGui draws them.
+    void clickAt(const ImVec2& point) {
         int left = 0;
         int top = 0;
         glfwGetWindowPos(window.nativeWindow(), &left, &top);
-        const ImVec2 centre = drawn->rect.GetCenter();
-        input->moveTo(left + static_cast<int>(centre.x), top + static_cast<int>(centre.y));
+        input->moveTo(left + static_cast<int>(point.x), top + static_cast<int>(point.y));
         input->mouseButton(true);
         input->mouseButton(false);
     }
 
+    // Replaces the garage's index text: a click into the field selects all of it,
+    // Backspace empties it.
+    void enterIndex(const std::string& text) {
+        window.frame();
+        const DrawnText* label = findDrawn("Preset index (0-based):", "Garage");
+        ASSERT_NE(label, nullptr) << "the garage has no index field";
+        // The field stands right of its label, on its line.
+        clickAt(ImVec2(label->rect.Max.x + 3.0f * ImGui::GetStyle().ItemSpacing.x, label->rect.GetCenter().y));
+        ASSERT_TRUE(framesUntil([] { return keyboardIn("Garage"); })) << "the index field never took the keyboard";
+        ASSERT_NO_FATAL_FAILURE(pressKey(XK_BackSpace, GLFW_KEY_BACKSPACE));
+        input->type(text);
+        ASSERT_TRUE(framesUntil([&] { return text.empty() || shows(text, "Garage"); }))
+            << "typed index never showed: " << text;
+    }
+
+    // Frames are counted, not waited for: the press and the release of a click
+    // each reach Dear ImGui in a frame of their own, and the equip runs at the
+    // end of the frame that saw the release.
+    void clickOnEquipAndDrawItsFrames() {
+        ASSERT_NO_FATAL_FAILURE(clickOn("Equip", "Garage"));
+        for (int frame = 0; frame < 4; ++frame) {
+            window.waitForInput();
+            window.frame();
+        }
+    }
+
+    // One X server for the suite: GLFW keeps its first connection to the end.
     static std::unique_ptr<sandbox::HeadlessDisplay> display;
     sandbox::SandboxWindow window{host};
     std::unique_ptr<FakeInput> input;
@@ -153,6 +188,92 @@ TEST_F(WindowPage, GarageButtonEquipsThePreset) {
     EXPECT_TRUE(framesUntil([&] { return host.itemMod().code == "FourthCode"; }));
     EXPECT_TRUE(framesUntil([&] { return shows("Preset 4 (Equipped)", "Settings/BindingsList"); }));
     EXPECT_TRUE(shows("FourthCode", "Garage"));
+}
+
+TEST_F(WindowPage, ConsoleInputShowsItsHintOnlyWhileEmpty) {
+    const std::string hint = "type a command, e.g. help";
+    window.frame();
+    const DrawnText* shown = findDrawn(hint, "Console");
+    ASSERT_NE(shown, nullptr) << "the empty input line shows no hint";
+    EXPECT_EQ(shown->colour, ImGui::GetColorU32(ImGuiCol_TextDisabled));
+
+    input->type("gv");
+    ASSERT_TRUE(framesUntil([&] { return shows("gv", "Console"); }));
+    EXPECT_FALSE(shows(hint, "Console"));
+}
+
+TEST_F(WindowPage, GarageButtonGivesTheKeyboardBackToTheConsole) {
+    host.execute("gv_bind 3 FourthCode");
+    ASSERT_NO_FATAL_FAILURE(clickOn("Preset 4", "Garage"));
+    ASSERT_TRUE(framesUntil([&] { return host.itemMod().code == "FourthCode"; }));
+
+    // Typed after the click, without clicking back into the console.
+    ASSERT_NO_FATAL_FAILURE(enterLine("gv_list"));
+    const std::vector<std::string>& output = host.consoleOutput();
+    EXPECT_NE(std::find(output.begin(), output.end(), "> gv_list"), output.end());
+    EXPECT_NE(std::find(output.begin(), output.end(), "Slot 3 -> FourthCode"), output.end());
+}
+
+TEST_F(WindowPage, PagesOwnTextFieldKeepsTheKeyboard) {
+    // The new binding's preset number field, which shows 1 at load.
+    ASSERT_NO_FATAL_FAILURE(clickOn("1", "Settings"));
+    ASSERT_TRUE(framesUntil([] { return keyboardIn("Settings"); }));
+    input->type("25");
+
+    ASSERT_TRUE(framesUntil([&] { return shows("25", "Settings"); })) << "typing after the click was lost";
+    EXPECT_FALSE(shows("25", "Console"));
+    EXPECT_TRUE(keyboardIn("Settings"));
+}
+
+// The game reports any signed 32-bit index; the field takes each one the
+// garage_equip command takes, and the equip applies the code bound to it.
+TEST_F(WindowPage, EquipByIndexTakesTheWholeSigned32BitRange) {
+    struct Case {
+        std::string index;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"-7", "NegativeCode"},        {"10", "PastTheButtonsCode"}, {"2147483647", "HighestCode"},
+        {"-2147483648", "LowestCode"}, {"0", "FirstCode"},
+    };
+    for (const Case& c : cases) {
+        host.execute("gv_bind " + c.index + " " + c.code);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ASSERT_NO_FATAL_FAILURE(enterIndex(c.index));
+        host.clearConsoleOutput();
+        ASSERT_NO_FATAL_FAILURE(clickOn("Equip", "Garage"));
+
+        ASSERT_TRUE(framesUntil([&] { return host.itemMod().code == c.code; }));
+        EXPECT_EQ(host.consoleOutput(), (std::vector<std::string>{"Item Mod code set: " + c.code, "Item Mod enabled"}));
+        // Equip is a garage button: the keyboard goes back to the console.
+        EXPECT_TRUE(framesUntil(inputLineActive));
+    }
+}
+
+// Text that is no 32-bit index (one past either end, a fraction, a sign alone,
+// nothing) equips nothing: the button is disabled and says why.
+TEST_F(WindowPage, EquipByIndexRefusesTextThatIsNoIndex) {
+    // What such text could be misread as, each bound, so a misread equip shows.
+    for (const char* line : {"gv_bind -2147483648 Wrapped", "gv_bind 2147483647 Clamped", "gv_bind 1 Truncated",
+                             "gv_bind 0 Zero", "gv_bind 3 Valid"}) {
+        host.execute(line);
+    }
+    for (const std::string index : {"2147483648", "-2147483649", "1.5", "-", ""}) {
+        SCOPED_TRACE(index);
+        ASSERT_NO_FATAL_FAILURE(enterIndex(index));
+        ASSERT_TRUE(
+            framesUntil([&] { return shows("An index is a whole number from -2147483648 to 2147483647", "Garage"); }));
+        ASSERT_NO_FATAL_FAILURE(clickOnEquipAndDrawItsFrames());
+        EXPECT_EQ(host.gameCommands(), std::vector<std::string>{});
+    }
+
+    // The same click and frames with a valid index do equip.
+    ASSERT_NO_FATAL_FAILURE(enterIndex("3"));
+    EXPECT_FALSE(shows("An index is a whole number from -2147483648 to 2147483647", "Garage"));
+    ASSERT_NO_FATAL_FAILURE(clickOnEquipAndDrawItsFrames());
+    EXPECT_EQ(host.itemMod().code, "Valid");
 }
 
 } // namespace

@@ -121,6 +121,29 @@ TEST(WindowProgram, ScreenshotThatCannotBeWrittenFails) {
     EXPECT_EQ(run.errors.rfind("Cannot take a screenshot: cannot write ", 0), 0u) << run.errors;
 }
 
+// The steps run after the -c lines, in order: the Remove button exists only once
+// the header is open, and removing writes the binding file.
+TEST(WindowProgram, ScreenshotTakesItsUiStepsAfterTheLinesInOrder) {
+    TempFolder folder;
+    const std::filesystem::path shot = folder.path() / "shot.png";
+    const ProgramRun run =
+        runWithoutDisplay(folder, {"--ui-step", "open Preset 3", "-c", "gv_bind 2 ThirdCode", "--ui-step",
+                                   "press Remove", "-c", "gv_bind 4 FifthCode", "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(readFileBytes(folder.path() / "data" / "preset_bindings.cfg"), "4 FifthCode\r\n");
+    EXPECT_EQ(decodePng(readFileBytes(shot)).width, sandbox::kWindowWidth);
+}
+
+TEST(WindowProgram, UiStepThatFindsNothingFailsTheScreenshot) {
+    TempFolder folder;
+    const std::filesystem::path shot = folder.path() / "shot.png";
+    const ProgramRun run = runWithoutDisplay(
+        folder, {"-c", "gv_bind 2 ThirdCode", "--ui-step", "press Edit", "--screenshot", shot.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Cannot take a screenshot: UI step \"press Edit\" found no \"Edit\" on the settings page\n");
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
 TEST(WindowProgram, WindowWithoutDisplayFallsBackToTheTerminalConsole) {
     TempFolder folder;
     const ProgramRun run = runWithoutDisplay(folder, {"--window"}, "gv_bind 4 abc\ngv_list\n");
