@@ -224,8 +224,8 @@ void drawStatus(const SettingsPanelState& state) {
         ImGui::PopStyleColor();
     }
     ImGui::Text("Total bindings: %d", static_cast<int>(state.bindings.size()));
-    // The spec shows this line for slots 0 and up: an equipped slot below 0
-    // leaves it out, as before "none" had a value of its own.
+    // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0
+    // is still marked equipped in its header.
     if (state.equippedSlot && *state.equippedSlot >= 0) {
         ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(*state.equippedSlot));
     }

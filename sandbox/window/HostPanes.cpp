@@ -13,8 +13,7 @@ namespace {
 constexpr ImGuiWindowFlags kPaneFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoFocusOnAppearing;
-// The settings window takes this share of the width; console above garage share the rest.
-constexpr float kSettingsShare = 0.55f;
+// Console above garage share the width the settings pane leaves.
 constexpr float kConsoleShare = 0.6f;
 constexpr int kGaragePresets = 10;
 constexpr int kPresetsPerRow = 5;

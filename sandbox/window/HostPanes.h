@@ -14,6 +14,8 @@ namespace sandbox {
 // The pane that holds the host's settings window; its child windows' names start
 // with this and a '/'.
 constexpr const char* kSettingsPaneName = "Settings";
+// The settings pane's share of the window's width, all of its height.
+constexpr float kSettingsShare = 0.55f;
 // What the console's input line shows while it is empty.
 constexpr const char* kConsoleHint = "type a command, e.g. help";
 

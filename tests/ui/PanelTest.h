@@ -16,11 +16,12 @@
 #include "BakkesModPlugin.h"
 #include "FileWriteCounter.h"
 #include "SandboxSession.h"
+#include "SandboxWindow.h"
 #include "UiDriver.h"
 
-// The host windows the page is drawn in: the sandbox's settings pane, 55% of its
-// 1280-pixel window (sandbox/window/HostPanes.cpp), and a wide window.
-inline const ImVec2 kSandboxSettingsPane(0.55f * 1280, 800);
+// The host windows the page is drawn in: the sandbox window's settings pane, and a
+// wide window.
+inline const ImVec2 kSandboxSettingsPane(sandbox::kSettingsShare* sandbox::kWindowWidth, sandbox::kWindowHeight);
 inline const ImVec2 kWideWindow(1920, 1080);
 
 class PanelTest : public ::testing::Test, public SandboxSession {
