@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DrawnPanes.h"
-#include "HeadlessDisplay.h"
+#include "PrivateDisplay.h"
 #include "SandboxSession.h"
 #include "SandboxWindow.h"
 #include "UiSteps.h"
@@ -20,19 +20,7 @@ using sandbox::UiStep;
 // Frames drawn after the steps, as a screenshot draws them before its picture.
 constexpr int kFramesAfterSteps = 2;
 
-class UiSteps : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        display = std::make_unique<sandbox::HeadlessDisplay>();
-        std::string error;
-        ASSERT_TRUE(display->start(sandbox::kWindowWidth, sandbox::kWindowHeight, error)) << error;
-    }
-    static void TearDownTestSuite() { display.reset(); }
-
-    static std::unique_ptr<sandbox::HeadlessDisplay> display;
-};
-
-std::unique_ptr<sandbox::HeadlessDisplay> UiSteps::display;
+class UiSteps : public OnPrivateDisplay {};
 
 UiStep press(const std::string& text, const std::string& verb = "press") {
     return UiStep{UiStep::Press, text, verb + " " + text};

@@ -15,7 +15,7 @@
 
 #include "DrawnPanes.h"
 #include "FakeInput.h"
-#include "HeadlessDisplay.h"
+#include "PrivateDisplay.h"
 #include "SandboxSession.h"
 #include "SandboxWindow.h"
 #include "imgui.h"
@@ -26,16 +26,8 @@ namespace {
 // Frames are counted, never timed: each waits for input or a tenth of a second.
 constexpr int kMaxFramesForInput = 100;
 
-class WindowPage : public ::testing::Test, public SandboxSession {
+class WindowPage : public OnPrivateDisplay, public SandboxSession {
 protected:
-    // One X server for the suite; each test opens its own window on it.
-    static void SetUpTestSuite() {
-        display = std::make_unique<sandbox::HeadlessDisplay>();
-        std::string error;
-        ASSERT_TRUE(display->start(sandbox::kWindowWidth, sandbox::kWindowHeight, error)) << error;
-    }
-    static void TearDownTestSuite() { display.reset(); }
-
     // Loaded without forgetting what loading printed: the console pane shows it.
     void SetUp() override {
         ASSERT_TRUE(host.loadPlugin(library));
@@ -137,14 +129,10 @@ protected:
         }
     }
 
-    // One X server for the suite: GLFW keeps its first connection to the end.
-    static std::unique_ptr<sandbox::HeadlessDisplay> display;
     sandbox::SandboxWindow window{host};
     std::unique_ptr<FakeInput> input;
     std::vector<DrawnText> texts;
 };
-
-std::unique_ptr<sandbox::HeadlessDisplay> WindowPage::display;
 
 TEST_F(WindowPage, PageOfTheLoadedLibraryIsDrawnIntoTheWindowsContext) {
     host.execute("gv_bind 0 FirstCode");

@@ -10,6 +10,19 @@ protected:
         driver.frame();
         driver.click("##editcode", inBinding(slot));
     }
+
+    // Slot 3, edited to "typed" and not saved, sits behind its closed header `label`:
+    // still in edit mode, and the field shows the typed text once the header opens.
+    void expectEditWaitsBehindClosedHeader(const char* label) {
+        EXPECT_FALSE(driver.item(label, inBinding(3)).opened());
+        EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
+        EXPECT_EQ(plugin().editingSlot, 3);
+
+        openBinding(3, label);
+        driver.click("##editcode", inBinding(3));
+        EXPECT_EQ(driver.editedText(), "typed");
+        EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"}) << "nothing saved meanwhile";
+    }
 };
 
 TEST_F(PanelEdit, SaveWithTextReplacesTheCodeAndRewritesTheFileOnce) {
@@ -162,14 +175,7 @@ TEST_F(PanelEdit, EditModeAndItsTextOutliveAnEquipThatRenamesTheHeader) {
     replaceFieldText("typed");
 
     console({"garage_equip 3"});
-    EXPECT_FALSE(driver.item("Preset 4 (Equipped)", inBinding(3)).opened());
-    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
-    EXPECT_EQ(plugin().editingSlot, 3);
-
-    openBinding(3, "Preset 4 (Equipped)");
-    driver.click("##editcode", inBinding(3));
-    EXPECT_EQ(driver.editedText(), "typed");
-    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"}) << "nothing saved meanwhile";
+    expectEditWaitsBehindClosedHeader("Preset 4 (Equipped)");
 }
 
 TEST_F(PanelEdit, EditModeAndItsTextOutliveClosingAndReopeningTheHeader) {
@@ -179,12 +185,5 @@ TEST_F(PanelEdit, EditModeAndItsTextOutliveClosingAndReopeningTheHeader) {
 
     driver.click("Preset 4", inBinding(3));
     driver.frame();
-    EXPECT_FALSE(driver.item("Preset 4", inBinding(3)).opened());
-    EXPECT_EQ(driver.find("##editcode", inBinding(3)), nullptr);
-    EXPECT_EQ(plugin().editingSlot, 3);
-
-    openBinding(3, "Preset 4");
-    driver.click("##editcode", inBinding(3));
-    EXPECT_EQ(driver.editedText(), "typed");
-    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 3 -> abc"}) << "nothing saved meanwhile";
+    expectEditWaitsBehindClosedHeader("Preset 4");
 }
