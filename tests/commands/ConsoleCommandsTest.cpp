@@ -251,9 +251,13 @@ TEST(ConsoleCommandsFile, FileThatCannotBeReadKeepsItsBindings) {
     ASSERT_EQ(chown(session.folder.path().c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(chown(session.bindingFile().c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(chmod(session.bindingFile().c_str(), 0200), 0);
+    // The build tree may lie in a folder nobody cannot enter (a clone in a private
+    // folder), so the child loads a copy from the folder it owns.
+    const fs::path library = session.folder.path() / fs::path(GORVANE_PLUGIN_PATH).filename();
+    fs::copy_file(GORVANE_PLUGIN_PATH, library);
 
     const ChildOutcome child = runAsNobody([&] {
-        if (!session.host.loadPlugin(GORVANE_PLUGIN_PATH)) {
+        if (!session.host.loadPlugin(library)) {
             return false;
         }
         const Lines& output = session.host.consoleOutput();
