@@ -143,15 +143,19 @@ void Gorvane::applyCode(const std::string& code) {
     }
 }
 
+void Gorvane::applyBinding(std::int32_t slot) {
+    if (const std::string* code = boundCode(bindings, slot)) {
+        applyCode(*code);
+    }
+}
+
 void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::string /*eventName*/) {
     if (!enabled || parameters == nullptr) {
         return;
     }
     const std::int32_t slot = equippedSlotOf(parameters);
     equippedSlot = slot;
-    if (const std::string* code = boundCode(bindings, slot)) {
-        applyCode(*code);
-    }
+    applyBinding(slot);
 }
 
 void Gorvane::handleEnabledChanged(std::string /*oldValue*/, CVarWrapper variable) {
@@ -195,9 +199,7 @@ void Gorvane::handleApply(std::vector<std::string> arguments) {
 }
 
 void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*arguments*/) {
-    if (const std::string* code = boundCode(bindings, slot)) {
-        applyCode(*code);
-    }
+    applyBinding(slot);
 }
 
 //-----------------------------------------------------------------------------

@@ -31,6 +31,8 @@ public:
     void loadBindings();
     void saveBindings();
     void applyCode(const std::string& code);
+    // applyCode with the slot's code, when the slot has one.
+    void applyBinding(std::int32_t slot);
 
     void handleEquipPreset(ActorWrapper caller, void* parameters, std::string eventName);
     void handleEnabledChanged(std::string oldValue, CVarWrapper variable);

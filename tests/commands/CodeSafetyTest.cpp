@@ -14,12 +14,13 @@ std::string shown(const char* reason) {
     return reason ? reason : "(no reason)";
 }
 
+struct CodeCase {
+    std::string code;
+    const char* reason; // null: stored, or sent
+};
+
 TEST(CodeSafety, CodesTheFileCannotGiveBackAreNotStored) {
-    struct Case {
-        std::string code;
-        const char* reason; // null: stored
-    };
-    const Case cases[] = {
+    const CodeCase cases[] = {
         {"abc", nullptr},
         {"a b  c ", nullptr},
         {" abc", nullptr}, // reloads without its leading blank, but still reloads
@@ -35,7 +36,7 @@ TEST(CodeSafety, CodesTheFileCannotGiveBackAreNotStored) {
         {std::string(1, '\0'), "it contains a NUL byte"},
         {std::string(" \0", 2), "it contains a NUL byte"},
     };
-    for (const Case& c : cases) {
+    for (const CodeCase& c : cases) {
         EXPECT_EQ(shown(unstorableCodeReason(c.code)), shown(c.reason)) << testing::PrintToString(c.code);
         EXPECT_EQ(isBlankCode(c.code), c.code.find_first_not_of(" \t\v\f\r") == std::string::npos)
             << testing::PrintToString(c.code);
@@ -77,11 +78,7 @@ TEST(CodeSafety, EveryByteValueIsSentOrHeldBackWithItsReason) {
 }
 
 TEST(CodeSafety, WholeCodesAndTheFirstUnsendableByteNamesTheReason) {
-    struct Case {
-        std::string code;
-        const char* reason; // null: sendable
-    };
-    const Case cases[] = {
+    const CodeCase cases[] = {
         {"", nullptr},
         {"abc", nullptr},
         {"a b", nullptr},
@@ -94,7 +91,7 @@ TEST(CodeSafety, WholeCodesAndTheFirstUnsendableByteNamesTheReason) {
         {"a\t;\"", kControl},
         {std::string("\0;", 2), kControl},
     };
-    for (const Case& c : cases) {
+    for (const CodeCase& c : cases) {
         EXPECT_EQ(shown(unsendableCodeReason(c.code)), shown(c.reason)) << testing::PrintToString(c.code);
     }
 }
