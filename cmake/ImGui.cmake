@@ -1,39 +1,80 @@
-# Dear ImGui 1.86 from Debian's source package, unpacked by scripts/setup.sh.
-# Each binary that draws compiles its own copy with the one shared configuration.
-set(GORVANE_IMGUI_DIR "${CMAKE_SOURCE_DIR}/.cache/imgui" CACHE PATH "Dear ImGui 1.86 sources")
-if(NOT EXISTS "${GORVANE_IMGUI_DIR}/imgui.h")
-  message(FATAL_ERROR "Dear ImGui sources not found in ${GORVANE_IMGUI_DIR}: run scripts/setup.sh")
-endif()
+# Dear ImGui 1.75 as the loader builds it: upstream's sources in third_party/imgui,
+# unchanged (upstream.sha256 lists them), with the loader's changes
+# (third_party/imgui/loader.patch) applied at configure time into the build folder.
+# Each binary that draws compiles its own copy from there; the patched imconfig.h
+# is the one configuration.
+set(GORVANE_IMGUI_UPSTREAM_DIR "${CMAKE_SOURCE_DIR}/third_party/imgui")
+set(GORVANE_IMGUI_PATCH "${GORVANE_IMGUI_UPSTREAM_DIR}/loader.patch")
+set(GORVANE_IMGUI_DIR "${CMAKE_BINARY_DIR}/imgui")
+find_program(GORVANE_PATCH_PROGRAM patch REQUIRED)
 
-# gorvane_imgui_library(name [TEST_ENGINE] [GLFW_OPENGL3])
-#   TEST_ENGINE   compile in the test-engine item hooks (the binary defines them)
+# A change to the sources goes into the patch: upstream's files stay as released.
+file(STRINGS "${GORVANE_IMGUI_UPSTREAM_DIR}/upstream.sha256" upstream_sums)
+set(upstream_files "")
+foreach(line IN LISTS upstream_sums)
+  string(REGEX MATCH "^([0-9a-f]+)  (.+)$" matched "${line}")
+  set(file "${CMAKE_MATCH_2}")
+  file(SHA256 "${GORVANE_IMGUI_UPSTREAM_DIR}/${file}" sum)
+  if(NOT sum STREQUAL CMAKE_MATCH_1)
+    message(FATAL_ERROR "third_party/imgui/${file} is not upstream's: put changes into loader.patch")
+  endif()
+  list(APPEND upstream_files "${file}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${GORVANE_IMGUI_UPSTREAM_DIR}/${file}")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${GORVANE_IMGUI_UPSTREAM_DIR}/upstream.sha256" "${GORVANE_IMGUI_PATCH}")
+
+# Patched beside the result and copied over only where it differs, so that a new
+# configure does not make every copy of Dear ImGui build again.
+set(staging "${CMAKE_BINARY_DIR}/imgui-patching")
+file(REMOVE_RECURSE "${staging}")
+foreach(file IN LISTS upstream_files)
+  configure_file("${GORVANE_IMGUI_UPSTREAM_DIR}/${file}" "${staging}/${file}" COPYONLY)
+endforeach()
+execute_process(
+  COMMAND "${GORVANE_PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch --quiet
+          -d "${staging}" -i "${GORVANE_IMGUI_PATCH}"
+  RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+if(NOT patch_result EQUAL 0)
+  message(FATAL_ERROR "${GORVANE_IMGUI_PATCH} does not apply to ${GORVANE_IMGUI_UPSTREAM_DIR}:\n${patch_output}")
+endif()
+file(MAKE_DIRECTORY "${GORVANE_IMGUI_DIR}/examples")
+foreach(file IN LISTS upstream_files)
+  file(COPY_FILE "${staging}/${file}" "${GORVANE_IMGUI_DIR}/${file}" ONLY_IF_DIFFERENT)
+endforeach()
+file(REMOVE_RECURSE "${staging}")
+
+# gorvane_imgui_library(name [TEST_ENGINE config.h] [GLFW_OPENGL3])
+#   TEST_ENGINE   compile in the test-engine item hooks (the binary defines them), with
+#                 the given header as IMGUI_USER_CONFIG, for the copy and its users
 #   GLFW_OPENGL3  add the GLFW platform and OpenGL 3 renderer backends
 function(gorvane_imgui_library name)
-  cmake_parse_arguments(ARG "TEST_ENGINE;GLFW_OPENGL3" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "GLFW_OPENGL3" "TEST_ENGINE" "" ${ARGN})
   set(dir "${GORVANE_IMGUI_DIR}")
-  add_library(${name} STATIC
-    ${dir}/imgui.cpp ${dir}/imgui_draw.cpp ${dir}/imgui_tables.cpp ${dir}/imgui_widgets.cpp)
-  target_include_directories(${name} SYSTEM PUBLIC ${dir} ${CMAKE_SOURCE_DIR}/cmake/imgui)
-  target_compile_definitions(${name} PUBLIC IMGUI_USER_CONFIG="gorvane_imconfig.h")
+  add_library(${name} STATIC ${dir}/imgui.cpp ${dir}/imgui_draw.cpp ${dir}/imgui_widgets.cpp)
+  target_include_directories(${name} SYSTEM PUBLIC ${dir})
   # A plug-in carries its own copy: none of it may leak out of the library.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${name} PRIVATE "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+  # The sources' paths as the tree names them, wherever the build folder is.
+  target_compile_options(${name} PRIVATE "-ffile-prefix-map=${dir}=third_party/imgui")
   if(ARG_TEST_ENGINE)
-    target_compile_definitions(${name} PUBLIC IMGUI_ENABLE_TEST_ENGINE)
+    cmake_path(GET ARG_TEST_ENGINE PARENT_PATH config_dir)
+    cmake_path(GET ARG_TEST_ENGINE FILENAME config_name)
+    target_include_directories(${name} PUBLIC ${config_dir})
+    target_compile_definitions(${name} PUBLIC IMGUI_ENABLE_TEST_ENGINE IMGUI_USER_CONFIG="${config_name}")
   endif()
   if(ARG_GLFW_OPENGL3)
     find_package(glfw3 REQUIRED)
     find_package(OpenGL REQUIRED)
-    target_sources(${name} PRIVATE ${dir}/backends/imgui_impl_glfw.cpp ${dir}/backends/imgui_impl_opengl3.cpp)
-    target_include_directories(${name} SYSTEM PUBLIC ${dir}/backends)
+    target_sources(${name} PRIVATE ${dir}/examples/imgui_impl_glfw.cpp ${dir}/examples/imgui_impl_opengl3.cpp)
+    target_include_directories(${name} SYSTEM PUBLIC ${dir}/examples)
     target_link_libraries(${name} PUBLIC glfw OpenGL::GL ${CMAKE_DL_LIBS})
   endif()
 endfunction()
 
-# Code that calls Dear ImGui without carrying a copy: its headers and the shared
-# configuration; the library it ends up in links the copy.
+# Code that calls Dear ImGui without carrying a copy: its headers, whose imconfig.h
+# is the configuration; the library it ends up in links the copy.
 function(gorvane_imgui_headers target)
-  target_include_directories(${target} SYSTEM PRIVATE ${GORVANE_IMGUI_DIR} ${CMAKE_SOURCE_DIR}/cmake/imgui)
-  target_compile_definitions(${target} PRIVATE IMGUI_USER_CONFIG="gorvane_imconfig.h")
+  target_include_directories(${target} SYSTEM PRIVATE ${GORVANE_IMGUI_DIR})
 endfunction()

@@ -14,7 +14,7 @@
 #include "ConsoleCommands.h"
 #include "GorvaneVersion.h"
 #include "PresetSwitching.h"
-#include "imgui.h"
+#include "LoaderImGui.h"
 
 using BakkesMod::Plugin::PluginDescriptor;
 using BakkesMod::Plugin::PluginHolder;

@@ -1,27 +1,36 @@
-// Lone stroke segments back to lines. ImDrawList::AddPolyline, on its textured
-// anti-aliased path, writes two vertices per point (the stroke's two edges) and,
-// for the segment from the vertex pair a to the pair a + 2, the indices
-// a+2 a a+1  a+3 a+1 a+2. A stroke of one segment is an AddLine.
+// Lone stroke segments back to lines. ImDrawList::AddPolyline, on its anti-aliased
+// path for strokes of one pixel, writes three vertices per point (on the line in
+// the stroke's colour, then its two fringes in that colour made transparent) and,
+// for the segment from the vertex triple a to the triple a + 3, the indices
+// a+3 a a+2  a+2 a+5 a+3  a+4 a+1 a  a a+3 a+4. A stroke of one segment is an AddLine.
 #include "DrawnLines.h"
-
-#include <algorithm>
 
 namespace {
 
+constexpr unsigned int kSegmentIndices = 12;
+constexpr unsigned int kSegmentVertices = 6;
+
 // Taller than this and the stroke is no horizontal rule: a one-pixel line is
-// three pixels high with its fringe.
+// two pixels high with its fringes.
 constexpr float kMostLineHeight = 4.0f;
 
 bool isSegmentAt(const ImDrawList& list, unsigned int index, unsigned int& first) {
     const ImDrawIdx* at = list.IdxBuffer.Data + index;
     const unsigned int a = at[1];
     first = a;
-    return at[0] == a + 2 && at[2] == a + 1 && at[3] == a + 3 && at[4] == a + 1 && at[5] == a + 2;
+    const unsigned int expected[kSegmentIndices] = {a + 3, a,     a + 2, a + 2, a + 5, a + 3,
+                                                    a + 4, a + 1, a,     a,     a + 3, a + 4};
+    for (unsigned int i = 0; i < kSegmentIndices; ++i) {
+        if (at[i] != expected[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
-// Whether any of the six indices from `index` names a vertex from `low` to `high`.
+// Whether any of the segment's indices from `index` names a vertex from `low` to `high`.
 bool names(const ImDrawList& list, unsigned int index, unsigned int low, unsigned int high) {
-    for (unsigned int i = index; i < index + 6; ++i) {
+    for (unsigned int i = index; i < index + kSegmentIndices; ++i) {
         const unsigned int vertex = list.IdxBuffer.Data[i];
         if (vertex >= low && vertex <= high) {
             return true;
@@ -30,36 +39,43 @@ bool names(const ImDrawList& list, unsigned int index, unsigned int low, unsigne
     return false;
 }
 
+// The two points in the stroke's colour, the four fringe vertices in the same
+// colour with no alpha.
+bool isOneColour(const ImDrawVert* v) {
+    const ImU32 colour = v[0].col;
+    const ImU32 fringe = colour & ~IM_COL32_A_MASK;
+    return v[3].col == colour && v[1].col == fringe && v[2].col == fringe && v[4].col == fringe && v[5].col == fringe;
+}
+
 void readCommand(const ImDrawList& list, const ImDrawCmd& command, std::vector<DrawnLine>& lines) {
     const unsigned int begin = command.IdxOffset;
     const unsigned int end = command.IdxOffset + command.ElemCount;
     unsigned int index = begin;
     while (index + 3 <= end) {
         unsigned int a = 0;
-        if (index + 6 > end || !isSegmentAt(list, index, a)) {
+        if (index + kSegmentIndices > end || !isSegmentAt(list, index, a)) {
             index += 3;
             continue;
         }
-        // A segment of a longer stroke shares its first pair with the segment
-        // before it, or its second pair with the one after it.
-        const bool joinsBefore = index >= begin + 6 && names(list, index - 6, a, a + 1);
-        const bool joinsAfter = index + 12 <= end && names(list, index + 6, a + 2, a + 3);
+        // A segment of a longer stroke shares its first triple with the segment
+        // before it, or its second triple with the one after it.
+        const bool joinsBefore = index >= begin + kSegmentIndices && names(list, index - kSegmentIndices, a, a + 2);
+        const bool joinsAfter =
+            index + 2 * kSegmentIndices <= end && names(list, index + kSegmentIndices, a + 3, a + 5);
         const unsigned int vertex = command.VtxOffset + a;
-        if (joinsBefore || joinsAfter || vertex + 4 > static_cast<unsigned int>(list.VtxBuffer.Size)) {
-            index += 6;
+        if (joinsBefore || joinsAfter || vertex + kSegmentVertices > static_cast<unsigned int>(list.VtxBuffer.Size)) {
+            index += kSegmentIndices;
             continue;
         }
         const ImDrawVert* v = list.VtxBuffer.Data + vertex;
         ImRect rect(v[0].pos, v[0].pos);
-        bool oneColour = true;
-        for (int corner = 1; corner < 4; ++corner) {
+        for (unsigned int corner = 1; corner < kSegmentVertices; ++corner) {
             rect.Add(v[corner].pos);
-            oneColour = oneColour && v[corner].col == v[0].col;
         }
-        if (oneColour && rect.GetHeight() <= kMostLineHeight && rect.GetWidth() > rect.GetHeight()) {
+        if (isOneColour(v) && rect.GetHeight() <= kMostLineHeight && rect.GetWidth() > rect.GetHeight()) {
             lines.push_back(DrawnLine{list._OwnerName ? list._OwnerName : "", v[0].col, rect});
         }
-        index += 6;
+        index += kSegmentIndices;
     }
 }
 

@@ -14,8 +14,8 @@ struct DrawnLine {
     ImRect rect; // the stroke's bounding box, its anti-aliased fringe included
 };
 
-// Every lone straight horizontal stroke, in draw order. ImDrawList::AddLine with
-// anti-aliased textured lines (Dear ImGui's default) gives one segment of four
-// vertices and six indices; the outlines of windows and frames are closed strokes
-// whose segments share their vertices, and are not read.
+// Every lone straight horizontal stroke of one pixel, in draw order.
+// ImDrawList::AddLine with anti-aliased lines (Dear ImGui's default) gives one
+// segment of six vertices and twelve indices; the outlines of windows and frames
+// are closed strokes whose segments share their vertices, and are not read.
 std::vector<DrawnLine> readDrawnLines(const ImDrawData& drawData);

@@ -22,7 +22,8 @@ class TextReader {
 public:
     explicit TextReader(const ImFont& font) : spaceAdvance(font.FindGlyphNoFallback(' ')->AdvanceX) {
         for (const ImFontGlyph& glyph : font.Glyphs) {
-            if (glyph.Visible) {
+            // Blanks have no pixels, and no place of their own in the atlas.
+            if (glyph.X0 != glyph.X1 && glyph.Y0 != glyph.Y1) {
                 glyphsByCorner[{glyph.U0, glyph.V0}] = &glyph;
             }
         }
@@ -117,8 +118,10 @@ private:
             run.drawn = DrawnText{window, "", colour, rect, ImVec2(penX, penY)};
             run.penY = penY;
         }
+        const ImWchar character[] = {glyph.Codepoint, 0};
         char utf8[5];
-        run.drawn.text += ImTextCharToUtf8(utf8, glyph.Codepoint);
+        ImTextStrToUtf8(utf8, sizeof utf8, character, character + 1);
+        run.drawn.text += utf8;
         run.nextPenX = penX + glyph.AdvanceX;
     }
 

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cstdio>
 
+#include "imgui_internal.h"
+
 namespace sandbox {
 
 namespace {
@@ -22,6 +24,23 @@ bool beginPane(const char* name, const ImVec2& position, const ImVec2& size) {
     ImGui::SetNextWindowPos(position, ImGuiCond_Always);
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     return ImGui::Begin(name, nullptr, kPaneFlags);
+}
+
+// A button that, when disabled, takes no clicks and is drawn faded. Dear ImGui
+// 1.75 has no BeginDisabled: its item flag stops the clicks, and the alpha is the
+// one later versions draw disabled items with.
+bool buttonUnless(bool disabled, const char* label) {
+    constexpr float kDisabledAlpha = 0.6f;
+    if (disabled) {
+        ImGui::PushItemFlag(ImGuiItemFlags_Disabled, true);
+        ImGui::PushStyleVar(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * kDisabledAlpha);
+    }
+    const bool pressed = ImGui::Button(label);
+    if (disabled) {
+        ImGui::PopStyleVar();
+        ImGui::PopItemFlag();
+    }
+    return pressed;
 }
 
 } // namespace
@@ -127,11 +146,9 @@ void HostPanes::drawEquipByIndex() {
     std::int32_t index = 0;
     const bool valid = Game::parsePresetIndex(indexText, index);
     ImGui::SameLine();
-    ImGui::BeginDisabled(!valid);
-    if (ImGui::Button("Equip")) {
+    if (buttonUnless(!valid, "Equip")) {
         equipFromGarage(index);
     }
-    ImGui::EndDisabled();
     if (!valid) {
         ImGui::TextDisabled("An index is a whole number from -2147483648 to 2147483647");
     }

@@ -100,16 +100,28 @@ TEST(UiDriver, FailedAssertionFailsTheTestAndTheNextFrameRuns) {
         {"push without pop", [] { ImGui::PushStyleColor(ImGuiCol_Text, ImVec4()); },
          "PushStyleColor/PopStyleColor Mismatch"},
         {"pop without push", [] { ImGui::PopStyleColor(); }, "Size > 0"},
-        {"PopID without PushID", [] { ImGui::PopID(); }, "IDStack.Size > 1"},
+        {"PopID without PushID", [] { ImGui::PopID(); }, "PushID/PopID or TreeNode/TreePop Mismatch"},
+        {"BeginChild without EndChild", [] { ImGui::BeginChild("child"); }, "Must call EndChild() and not End()!"},
+        {"push without pop in a child",
+         [] {
+             ImGui::BeginChild("child");
+             ImGui::PushStyleColor(ImGuiCol_Text, ImVec4());
+             ImGui::EndChild();
+         },
+         "PushStyleColor/PopStyleColor Mismatch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         bool faulty = true;
         UiDriver driver([&] {
+            // In a child window: what a failed EndChild() left behind must not
+            // fail the next one.
+            ImGui::BeginChild("healthy");
+            ImGui::Text("after");
+            ImGui::EndChild();
             if (faulty) {
                 c.unbalanced();
             }
-            ImGui::Text("after");
         });
         EXPECT_NONFATAL_FAILURE(driver.frame(), c.message);
         faulty = false;

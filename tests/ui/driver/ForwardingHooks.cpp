@@ -5,15 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "LoaderImGui.h"
 #include "UiHooks.h"
 
 namespace {
 
 UiHooks* hooksOf(ImGuiContext* context) {
-    return context ? static_cast<UiHooks*>(context->TestEngine) : nullptr;
+    return context ? static_cast<UiHooks*>(context->IO.UserData) : nullptr;
 }
 
 } // namespace
+
+void ImGuiTestEngineHook_PreNewFrame(ImGuiContext* /*context*/) {}
+
+void ImGuiTestEngineHook_PostNewFrame(ImGuiContext* /*context*/) {}
 
 void ImGuiTestEngineHook_ItemAdd(ImGuiContext* context, const ImRect& rect, ImGuiID id) {
     if (UiHooks* hooks = hooksOf(context)) {
@@ -25,11 +30,6 @@ void ImGuiTestEngineHook_ItemInfo(ImGuiContext* context, ImGuiID id, const char*
     if (UiHooks* hooks = hooksOf(context)) {
         hooks->itemInfo(hooks->driver, *context, id, label, flags);
     }
-}
-
-const char* ImGuiTestEngine_FindItemDebugLabel(ImGuiContext* context, ImGuiID id) {
-    UiHooks* hooks = hooksOf(context);
-    return hooks ? hooks->itemLabel(hooks->driver, id) : nullptr;
 }
 
 void gorvaneImGuiAssertFailed(const char* expression, const char* file, int line) {

@@ -53,9 +53,8 @@ ImGuiID IdScope::idOf(const char* label, ImGuiID windowId) const {
 UiDriver::UiDriver(Page drawnPage, const ImVec2& displaySize)
     : page(std::move(drawnPage)), hostFrame(displaySize), nextFrameTime(kFrameTime) {
     ImGuiContext* g = context();
-    hooks = {this, &recordItemAdd, &recordItemInfo, &labelOf, &throwAssertionFailure};
-    g->TestEngine = &hooks;
-    g->TestEngineHookItems = true;
+    hooks = {this, &recordItemAdd, &recordItemInfo, &throwAssertionFailure};
+    g->IO.UserData = &hooks;
     for (int key = 0; key < ImGuiKey_COUNT; ++key) {
         g->IO.KeyMap[key] = key;
     }
@@ -78,19 +77,50 @@ void UiDriver::frame() {
 }
 
 void UiDriver::recoverFrame() {
-    // End() pops a window's inner clip rectangle (Begin pushed two) before it
-    // checks the stacks; when that check failed, hand the rectangle back so the
-    // End() of the recovery below has it to pop.
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    if (window->DrawList->_ClipRectStack.Size < 2) {
-        ImGui::PushClipRect(window->InnerClipRect.Min, window->InnerClipRect.Max, false);
+    // Dear ImGui 1.75 cannot recover by itself: close what the page left open, so
+    // the frame can end and the next begin. End() checks the stacks a window began
+    // with after taking the window off the window stack; when that check failed,
+    // the parent is current again.
+    ImGuiContext& g = *context();
+    g.CurrentWindow = g.CurrentWindowStack.back();
+    g.WithinEndChild = false; // an EndChild() whose End() failed left it set
+    for (;;) {
+        ImGuiWindow* window = g.CurrentWindow;
+        // The sizes Begin() saved: identities, groups, popups, colours, style
+        // variables, fonts, in this order.
+        const short* begun = window->DC.StackSizesBackup;
+        while (window->IDStack.Size > begun[0]) {
+            ImGui::PopID();
+        }
+        while (window->IDStack.Size < begun[0]) {
+            window->IDStack.push_back(window->ID);
+        }
+        while (window->DC.GroupStack.Size > begun[1]) {
+            ImGui::EndGroup();
+        }
+        if (g.ColorModifiers.Size > begun[3]) {
+            ImGui::PopStyleColor(g.ColorModifiers.Size - begun[3]);
+        }
+        if (g.StyleModifiers.Size > begun[4]) {
+            ImGui::PopStyleVar(g.StyleModifiers.Size - begun[4]);
+        }
+        while (g.FontStack.Size > begun[5]) {
+            ImGui::PopFont();
+        }
+        // The first window is the implicit one that NewFrame began; EndFrame ends it.
+        if (g.CurrentWindowStack.Size == 1) {
+            return;
+        }
+        if ((window->Flags & ImGuiWindowFlags_ChildWindow) != 0) {
+            ImGui::EndChild();
+        } else {
+            ImGui::End();
+        }
     }
-    // Close what the page left open, so the frame can end and the next begin.
-    ImGui::ErrorCheckEndFrameRecover(nullptr);
 }
 
-void UiDriver::setRecording(bool recording) {
-    context()->TestEngineHookItems = recording;
+void UiDriver::setRecording(bool on) {
+    recording = on;
 }
 
 UiItem& UiDriver::recordItem(ImGuiContext& g, const ImRect& rect, ImGuiID id) {
@@ -105,12 +135,18 @@ UiItem& UiDriver::recordItem(ImGuiContext& g, const ImRect& rect, ImGuiID id) {
 }
 
 void UiDriver::recordItemAdd(void* driver, ImGuiContext& g, const ImRect& rect, ImGuiID id) {
-    static_cast<UiDriver*>(driver)->recordItem(g, rect, id);
+    auto& self = *static_cast<UiDriver*>(driver);
+    if (self.recording) {
+        self.recordItem(g, rect, id);
+    }
 }
 
 void UiDriver::recordItemInfo(void* driver, ImGuiContext& g, ImGuiID id, const char* label,
                               ImGuiItemStatusFlags flags) {
     auto& self = *static_cast<UiDriver*>(driver);
+    if (!self.recording) {
+        return;
+    }
     UiItem* item = nullptr;
     for (auto it = self.frameItems.rbegin(); it != self.frameItems.rend() && item == nullptr; ++it) {
         if (it->id == id) {
@@ -118,19 +154,10 @@ void UiDriver::recordItemInfo(void* driver, ImGuiContext& g, ImGuiID id, const c
         }
     }
     if (item == nullptr) {
-        item = &self.recordItem(g, g.LastItemData.Rect, id);
+        item = &self.recordItem(g, g.CurrentWindow->DC.LastItemRect, id);
     }
     item->label = label ? label : "";
     item->flags = flags;
-}
-
-const char* UiDriver::labelOf(void* driver, ImGuiID id) {
-    for (const UiItem& item : static_cast<UiDriver*>(driver)->frameItems) {
-        if (item.id == id) {
-            return item.label.c_str();
-        }
-    }
-    return nullptr;
 }
 
 const UiItem* UiDriver::find(const char* label, const IdScope& scope) const {

@@ -92,7 +92,6 @@ private:
     static void recordItemAdd(void* driver, ImGuiContext& context, const ImRect& rect, ImGuiID id);
     static void recordItemInfo(void* driver, ImGuiContext& context, ImGuiID id, const char* label,
                                ImGuiItemStatusFlags flags);
-    static const char* labelOf(void* driver, ImGuiID id);
     UiItem& recordItem(ImGuiContext& context, const ImRect& rect, ImGuiID id);
     ImVec2 pointOn(const char* label, const IdScope& scope) const;
     void recoverFrame();
@@ -103,4 +102,5 @@ private:
     float nextFrameTime;
     std::vector<UiItem> frameItems;
     std::vector<DrawnText> frameTexts;
+    bool recording = true;
 };
