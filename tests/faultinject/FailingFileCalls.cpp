@@ -5,11 +5,13 @@
 // real one would on that error: write and fallocate ENOSPC, the others EIO; or, on a
 // full quota, EDQUOT from each call that may meet one (a quota is counted when a file
 // is made or given to another owner, and a flush may be the first to report it, as
-// over NFS). A failed close still releases the descriptor, as Linux does.
+// over NFS). A failed close still releases the descriptor, as Linux does. A plan may
+// instead stop the process before its N-th call, for a parent that kills it there.
 #undef _FORTIFY_SOURCE // its inline open() would clash with the definitions below
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@ namespace {
 struct FaultPlan {
     bool armed = false;
     long failAt = 0;
+    long stopAt = 0;
     bool persist = false;
     bool quota = false;
     size_t writeLimit = 0;
@@ -50,6 +53,11 @@ bool failThisCall(const char* call, int error) {
         return false;
     }
     const long number = ++plan.report.callsCounted;
+    if (number == plan.stopAt) {
+        // Everything before this call is done and nothing of it is: the parent's kill
+        // lands exactly here, however fast or slow the machine.
+        raise(SIGSTOP);
+    }
     const bool fails = plan.failAt > 0 && (number == plan.failAt || (plan.persist && number > plan.failAt));
     if (!fails) {
         return false;
@@ -93,6 +101,7 @@ extern "C" {
 void gorvaneFaultArm() {
     plan = FaultPlan{};
     plan.failAt = environmentNumber("GORVANE_FAULT_CALL");
+    plan.stopAt = environmentNumber("GORVANE_FAULT_STOP");
     const char* mode = std::getenv("GORVANE_FAULT_MODE");
     plan.persist = mode && std::strcmp(mode, "persist") == 0;
     const char* full = std::getenv("GORVANE_FAULT_FULL");

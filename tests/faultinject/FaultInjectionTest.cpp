@@ -13,10 +13,13 @@
 // left the old file whole. Always: a failed save keeps the errno of the call that
 // failed, no temporary is left beside the file, the file keeps its owner, mode and
 // names.
+// The same library stops the program before each file call of an in-place rewrite in
+// turn, where it is killed: a kill at every step, whatever the machine's speed.
 // The cleanup's unlink is not failed: when that fails the temporary stays, whatever
 // the save does.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "BindingFile.h"
+#include "BindingFileIO.h"
 #include "FaultTables.h"
 #include "FolderEntries.h"
 #include "TempFolder.h"
@@ -46,8 +50,19 @@ constexpr int kMostCalls = 200;
 // Small enough that the new table takes several writes, so faults fall between them.
 constexpr int kWriteLimit = 64;
 
+// What the fault library is told: the call to fail, once or from then on ("persist"),
+// with the errors of a full "disk" or "quota"; or the call to stop before, where the
+// program is killed.
+struct FaultPlan {
+    int failAt = 0;
+    std::string mode = "once";
+    std::string full = "disk";
+    int stopAt = 0;
+};
+
 struct SaveRun {
     bool reported = false; // the program exited normally with its line
+    bool killed = false;   // it stopped where the plan said and was killed there
     std::string output;
     int saved = 0;
     int saveErrno = 0;
@@ -59,7 +74,7 @@ struct SaveRun {
     int wroteBeforeFault = 0;
 };
 
-std::vector<std::string> faultEnvironment(int failAt, const std::string& mode, const std::string& full) {
+std::vector<std::string> faultEnvironment(const FaultPlan& plan) {
     std::vector<std::string> environment;
     std::string sanitizerOptions;
     for (char** entry = environ; *entry; ++entry) {
@@ -71,18 +86,19 @@ std::vector<std::string> faultEnvironment(int failAt, const std::string& mode, c
         }
     }
     environment.push_back(std::string("LD_PRELOAD=") + GORVANE_FAULT_LIBRARY);
-    environment.push_back("GORVANE_FAULT_CALL=" + std::to_string(failAt));
-    environment.push_back("GORVANE_FAULT_MODE=" + mode);
-    environment.push_back("GORVANE_FAULT_FULL=" + full);
+    environment.push_back("GORVANE_FAULT_CALL=" + std::to_string(plan.failAt));
+    environment.push_back("GORVANE_FAULT_MODE=" + plan.mode);
+    environment.push_back("GORVANE_FAULT_FULL=" + plan.full);
+    environment.push_back("GORVANE_FAULT_STOP=" + std::to_string(plan.stopAt));
     environment.push_back("GORVANE_FAULT_WRITE_LIMIT=" + std::to_string(kWriteLimit));
     // The preloaded library comes before the sanitizer runtime, which it leaves working.
     environment.push_back("ASAN_OPTIONS=" + sanitizerOptions + "verify_asan_link_order=0");
     return environment;
 }
 
-SaveRun runSave(const fs::path& file, int failAt, const std::string& mode, const std::string& full) {
+SaveRun runSave(const fs::path& file, const FaultPlan& plan) {
     SaveRun run;
-    std::vector<std::string> environment = faultEnvironment(failAt, mode, full);
+    std::vector<std::string> environment = faultEnvironment(plan);
     std::vector<char*> environmentPointers;
     for (std::string& entry : environment) {
         environmentPointers.push_back(entry.data());
@@ -105,14 +121,25 @@ SaveRun runSave(const fs::path& file, int failAt, const std::string& mode, const
         _exit(127);
     }
     close(output[1]);
+    // The program's one line fits in the pipe, so it is read once the program is over.
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, WUNTRACED) != child) {
+        close(output[0]);
+        return run;
+    }
+    if (WIFSTOPPED(status)) {
+        kill(child, SIGKILL);
+        run.killed = waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        close(output[0]);
+        return run;
+    }
     char buffer[512];
     ssize_t got = 0;
     while ((got = read(output[0], buffer, sizeof buffer)) > 0) {
         run.output.append(buffer, static_cast<std::size_t>(got));
     }
     close(output[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return run;
     }
     char firstFault[16] = {};
@@ -177,6 +204,84 @@ void build(Shape shape, const fs::path& folder, const std::string& oldBytes) {
     }
 }
 
+// Whether `bytes` is what an in-place rewrite of `oldBytes` with `newBytes` may leave
+// at some moment: the first k bytes of the new file over the old one, k from 0 to all
+// of it, or the new file once cut to length. The first k bytes are exactly what a
+// plain truncating rewrite killed at the same byte leaves, and all it leaves; the
+// in-place rewrite keeps the old bytes after them rather than nothing.
+bool isInPlaceState(const std::string& bytes, const std::string& oldBytes, const std::string& newBytes) {
+    if (bytes == newBytes) {
+        return true;
+    }
+    if (bytes.size() > oldBytes.size()) {
+        return newBytes.compare(0, bytes.size(), bytes) == 0;
+    }
+    if (bytes.size() < oldBytes.size()) {
+        return false;
+    }
+    // k may lie anywhere from where the old bytes resume to where the new ones end.
+    const std::size_t newPrefix =
+        std::mismatch(bytes.begin(), bytes.begin() + std::min(bytes.size(), newBytes.size()), newBytes.begin()).first -
+        bytes.begin();
+    const std::size_t oldSuffixStart =
+        bytes.size() - (std::mismatch(bytes.rbegin(), bytes.rend(), oldBytes.rbegin()).first - bytes.rbegin());
+    return oldSuffixStart <= newPrefix;
+}
+
+// A hard-linked binding file is rewritten in place, as a plain rewrite would do it. The
+// writer is stopped before each of its file calls in turn and killed there, so kills
+// fall before the first byte, between the writes and after the last one, on any disk
+// and under any load. Each leaves a file whose first bytes are what the plain rewrite
+// killed at the same byte would leave, followed only by the old file's bytes in their
+// places, and both names still show it. The old file is shorter than the new one, then
+// longer.
+TEST(KilledInPlaceRewrite, NeverDoesWorseThanAPlainOne) {
+    const std::string newBytes = formatBindings(newFaultTable());
+    BindingTable longer;
+    for (int slot = 0; slot < 40; ++slot) {
+        longer[slot] = "old code " + std::to_string(slot) + " that runs longer than the new ones";
+    }
+    for (const BindingTable& oldTable : {oldFaultTable(), longer}) {
+        const std::string oldBytes = formatBindings(oldTable);
+        SCOPED_TRACE(oldBytes.size() < newBytes.size() ? "old file shorter" : "old file longer");
+        int untouched = 0;
+        int partly = 0;
+        int complete = 0;
+        int stopAt = 1;
+        for (; stopAt <= kMostCalls; ++stopAt) {
+            TempFolder folder;
+            const fs::path file = folder.path() / kBindingFileName;
+            ASSERT_NO_FATAL_FAILURE(build(Shape::hardLink, folder.path(), oldBytes));
+            FaultPlan plan;
+            plan.stopAt = stopAt;
+            const SaveRun run = runSave(file, plan);
+            if (!run.killed) {
+                ASSERT_TRUE(run.reported) << run.output;
+                EXPECT_EQ(run.saved, 1);
+                EXPECT_EQ(readFileBytes(file), newBytes);
+                break;
+            }
+            const std::string bytes = readFileBytes(file);
+            EXPECT_TRUE(isInPlaceState(bytes, oldBytes, newBytes))
+                << "killed before call " << stopAt << ": " << bytes.size()
+                << " bytes, neither the old nor the new ones in place";
+            EXPECT_TRUE(fs::equivalent(file, folder.path() / otherName(Shape::hardLink)))
+                << "killed before call " << stopAt << ": the two names came apart";
+            untouched += bytes == oldBytes ? 1 : 0;
+            complete += bytes == newBytes ? 1 : 0;
+            partly += bytes != oldBytes && bytes != newBytes ? 1 : 0;
+        }
+        ASSERT_LE(stopAt, kMostCalls) << "the save never got through";
+        std::printf("in-place rewrite of %zu bytes over %zu, killed before each of its %d file calls: old file "
+                    "untouched %d, partly rewritten %d, complete %d\n",
+                    newBytes.size(), oldBytes.size(), stopAt - 1, untouched, partly, complete);
+        // Kills fell before, during and after the rewrite, or the sweep showed nothing.
+        EXPECT_GT(untouched, 0);
+        EXPECT_GT(partly, 0);
+        EXPECT_GT(complete, 0);
+    }
+}
+
 // A fault once or from then on ("persist"), with the errors of a full "disk" or "quota".
 class FaultInjection : public testing::TestWithParam<std::tuple<const char*, const char*>> {};
 
@@ -206,7 +311,7 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
             ASSERT_NO_FATAL_FAILURE(build(situation.shape, folder.path(), oldBytes));
             struct stat before = {};
             ASSERT_EQ(stat(file.c_str(), &before), 0);
-            const SaveRun run = runSave(file, failAt, mode, full);
+            const SaveRun run = runSave(file, FaultPlan{failAt, mode, full, 0});
             ASSERT_TRUE(run.reported) << run.output;
             const std::string bytes = readFileBytes(file);
             const bool holdsNew = bytes == newBytes;
