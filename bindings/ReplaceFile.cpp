@@ -1,13 +1,16 @@
 // Crash-safe file replacement: write a temporary, flush, rename over the target. It
 // never does worse than a plain truncating rewrite would: a file that rewrite could
-// not open stays untouched, a link stays a link, the owner and permissions stay, and
-// where a rename cannot keep those (a folder that takes no new entries, a file with
-// several names, an owner we may not give a file to) or the disk has no room for a
-// temporary beside the old file, the file is rewritten in place.
+// not open stays untouched, a link stays a link, the owner, permissions and extended
+// attributes (access lists) stay, and where a rename cannot keep those (a folder that
+// takes no new entries, a file with several names, an owner we may not give a file to,
+// an attribute we may not set, a file that is a mount point) or the disk has no room
+// for a temporary beside the old file, the file is rewritten in place.
 // The operating system's part is kept to plain calls (open, write, fsync, rename,
-// readlink, fchown, ...; their Win32 counterparts) so that tests can make each fail.
+// readlink, fchown, fsetxattr, ...; their Win32 counterparts) so that tests can make
+// each fail.
 #include "ReplaceFile.h"
 
+#include <algorithm>
 #include <string>
 
 #ifdef _WIN32
@@ -18,7 +21,10 @@
 #  include <fcntl.h>
 #  include <sys/resource.h>
 #  include <sys/stat.h>
+#  include <sys/xattr.h>
 #  include <unistd.h>
+
+#  include <vector>
 #endif
 
 namespace {
@@ -205,6 +211,84 @@ bool finalName(const std::filesystem::path& target, std::filesystem::path& file)
     return false;
 }
 
+// The names of a file's extended attributes, as flistxattr lists them (each ended by a
+// NUL). A file system without them has none.
+bool attributeNames(int fd, std::string& names) {
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            names.clear();
+            return errno == ENOTSUP;
+        }
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t listed = size == 0 ? 0 : ::flistxattr(fd, names.data(), names.size());
+        if (listed >= 0) {
+            names.resize(static_cast<std::size_t>(listed));
+            return true;
+        }
+        if (errno != ERANGE) {
+            return false;
+        }
+        // The list grew between the two calls: ask again.
+    }
+}
+
+std::vector<std::string> splitNames(const std::string& names) {
+    std::vector<std::string> split;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = names.find('\0', at);
+        split.push_back(names.substr(at, end - at));
+        at = end == std::string::npos ? names.size() : end + 1;
+    }
+    return split;
+}
+
+bool attributeValue(int fd, const std::string& name, std::string& value) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) {
+            return false;
+        }
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) {
+            return false;
+        }
+    }
+}
+
+// Gives the temporary exactly the old file's extended attributes: its access list and
+// any others, and none it lacks (a folder's default access list gives every new file
+// one). Called after the mode is set: the access list's mask then stands for the group
+// bits, as it does on the old file. False when one cannot be read, removed or set (not
+// supported there, not permitted): the rename would then lose what a plain rewrite keeps.
+bool copyAttributes(int from, int to) {
+    std::string fromList;
+    std::string toList;
+    if (!attributeNames(from, fromList) || !attributeNames(to, toList)) {
+        return false;
+    }
+    std::vector<std::string> wanted = splitNames(fromList);
+    for (const std::string& name : splitNames(toList)) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && ::fremovexattr(to, name.c_str()) != 0) {
+            return false;
+        }
+    }
+    constexpr const char* kAccessList = "system.posix_acl_access";
+    std::stable_partition(wanted.begin(), wanted.end(), [&](const std::string& name) { return name != kAccessList; });
+    std::string value;
+    for (const std::string& name : wanted) {
+        if (!attributeValue(from, name, value) || ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Rewrites the open file itself and closes it, for when a renamed temporary cannot keep
 // what the plain rewrite keeps. The space is reserved first, so that a full disk fails
 // before the first byte changes. The reservation keeps the size: posix_fallocate would
@@ -274,17 +358,17 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
     if (fd < 0) {
         return old >= 0 ? closeAfterFailure(old) : false;
     }
-    // The old file stays open until the temporary is written, for an in-place rewrite
-    // instead. The temporary goes first, giving back any blocks it took.
-    const auto inPlace = [&] {
-        abandon(fd, temporary);
+    // The old file stays open until the temporary has taken its place, for an in-place
+    // rewrite instead. The temporary goes first, giving back any blocks it took.
+    const auto inPlace = [&](int temporaryFd) {
+        abandon(temporaryFd, temporary);
         return rewriteInPlace(old, oldStatus, bytes);
     };
-    const auto giveUp = [&] {
+    const auto giveUp = [&](int temporaryFd) {
         if (old >= 0) {
             closeAfterFailure(old);
         }
-        return abandon(fd, temporary);
+        return abandon(temporaryFd, temporary);
     };
     if (old >= 0) {
         // Only root may give a file away (EPERM), and an owner or group at its quota
@@ -292,21 +376,30 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
         // chown may clear set-ID bits, so the mode comes after it.
         const bool owned = ::fchown(fd, oldStatus.st_uid, oldStatus.st_gid) == 0;
         if (!owned && (errno == EPERM || errno == EDQUOT)) {
-            return inPlace();
+            return inPlace(fd);
         }
         if (!owned || ::fchmod(fd, oldStatus.st_mode & 07777) != 0) {
-            return giveUp();
+            return giveUp(fd);
+        }
+        if (!copyAttributes(old, fd)) {
+            return inPlace(fd);
         }
     }
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        return old >= 0 && noRoom(errno) ? inPlace() : giveUp();
-    }
-    if (old >= 0 && ::close(old) != 0) {
-        return abandon(fd, temporary);
+        return old >= 0 && noRoom(errno) ? inPlace(fd) : giveUp(fd);
     }
     // Linux releases the descriptor even when close fails, so it is not closed again.
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        return abandon(-1, temporary);
+    if (::close(fd) != 0) {
+        return giveUp(-1);
+    }
+    // A file that is a mount point (EBUSY) or on another file system than its folder's
+    // entry (EXDEV) cannot be renamed over, though a plain rewrite writes it.
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        return old >= 0 && (errno == EBUSY || errno == EXDEV) ? inPlace(-1) : giveUp(-1);
+    }
+    if (old >= 0) {
+        // Never written through, so its close has nothing to report about the new content.
+        ::close(old);
     }
     return syncFolder(file);
 }

@@ -14,14 +14,17 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -308,13 +311,94 @@ fs::path hardLinked(const fs::path& path, const fs::path& otherName) {
 }
 
 // Where a fixture lives: on the temporary folder's own file system, or on a small
-// tmpfs mounted at `data` and filled up once the fixture is built, so that no block
-// is free (a full disk) or no inode (no new file can be made).
-enum class Disk { ordinary, noFreeBlocks, noFreeInodes };
+// tmpfs mounted at `data`, left with room or filled up once the fixture is built, so
+// that no block is free (a full disk) or no inode (no new file can be made).
+enum class Disk { ordinary, tmpfs, noFreeBlocks, noFreeInodes };
 
 // The new table saved: the large one, or one whose file takes exactly the space on
 // disk the old file has, or half of it.
 enum class NewSize { large, oldFileSpace, halfOldFileSpace };
+
+// Access-list entries as the kernel stores them in system.posix_acl_access and
+// system.posix_acl_default: a version, then (tag, permissions, id) in tag order.
+struct AccessEntry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+};
+constexpr std::uint16_t kOwnerEntry = 0x01, kUserEntry = 0x02, kGroupEntry = 0x04, kMaskEntry = 0x10,
+                        kOtherEntry = 0x20;
+constexpr std::uint32_t kNoId = 0xffffffff;
+constexpr uid_t kDaemon = 1;
+
+void setAccessList(const fs::path& path, const char* attribute, std::initializer_list<AccessEntry> entries) {
+    std::string value(4, '\0');
+    value[0] = 2; // the format's version, little-endian
+    for (const AccessEntry& entry : entries) {
+        char bytes[8];
+        std::memcpy(bytes, &entry.tag, 2);
+        std::memcpy(bytes + 2, &entry.permissions, 2);
+        std::memcpy(bytes + 4, &entry.id, 4);
+        value.append(bytes, sizeof bytes);
+    }
+    if (setxattr(path.c_str(), attribute, value.data(), value.size(), 0) != 0) {
+        ADD_FAILURE() << "setting " << attribute << " on " << path << ": " << std::strerror(errno);
+    }
+}
+
+// A file its owner reads and writes, a group that reads, and one more user (daemon)
+// who may write it: the mask is rw-, so the mode shows the group as rw- too.
+fs::path withAccessList(const fs::path& path) {
+    setAccessList(path, "system.posix_acl_access",
+                  {{kOwnerEntry, 6, kNoId},
+                   {kUserEntry, 6, kDaemon},
+                   {kGroupEntry, 4, kNoId},
+                   {kMaskEntry, 6, kNoId},
+                   {kOtherEntry, 0, kNoId}});
+    return path;
+}
+
+fs::path withUserAttribute(const fs::path& path) {
+    const std::string value = "where this file came from";
+    if (setxattr(path.c_str(), "user.origin", value.data(), value.size(), 0) != 0) {
+        ADD_FAILURE() << "user.origin on " << path << ": " << std::strerror(errno);
+    }
+    return path;
+}
+
+// Bind mounts made by fixtures, undone when the situation's run is over.
+std::vector<fs::path> fixtureMounts;
+
+testing::AssertionResult ownMountNamespace();
+
+fs::path bindMounted(const fs::path& source, const fs::path& at) {
+    writeFileBytes(at, "");
+    giveTo(at, saver(), 0644);
+    const testing::AssertionResult own = ownMountNamespace();
+    if (!own) {
+        ADD_FAILURE() << own.message();
+    } else if (mount(source.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        ADD_FAILURE() << "bind mount " << source << " at " << at << ": " << std::strerror(errno);
+    } else {
+        fixtureMounts.push_back(at);
+    }
+    return at;
+}
+
+class FixtureMountsUndone {
+public:
+    FixtureMountsUndone() = default;
+    FixtureMountsUndone(const FixtureMountsUndone&) = delete;
+    FixtureMountsUndone& operator=(const FixtureMountsUndone&) = delete;
+    ~FixtureMountsUndone() {
+        for (const fs::path& at : fixtureMounts) {
+            if (umount2(at.c_str(), MNT_DETACH) != 0) {
+                ADD_FAILURE() << "umount " << at << ": " << std::strerror(errno);
+            }
+        }
+        fixtureMounts.clear();
+    }
+};
 
 // A file-system situation a save meets. The fixture is built in `data`, a folder of
 // the saver's with mode 0755, and gives the path the save is handed.
@@ -389,6 +473,28 @@ const Situation kSituations[] = {
      NewSize::oldFileSpace},
     {"full disk, new table larger than the old file's space", true, 0, ENOSPC, oldBindingFile, Disk::noFreeBlocks},
     {"no free inodes, so no temporary can be made", true, 0, 0, oldBindingFile, Disk::noFreeInodes},
+    // What a rename would drop and a plain rewrite keeps on the file itself.
+    {"file with an access list (a named user, a mask)", true, 0, 0,
+     [](const fs::path& d) { return withAccessList(oldBindingFile(d)); }},
+    {"file with an access list, on tmpfs", true, 0, 0,
+     [](const fs::path& d) { return withAccessList(oldBindingFile(d)); }, Disk::tmpfs},
+    {"file with a user extended attribute", true, 0, 0,
+     [](const fs::path& d) { return withUserAttribute(oldBindingFile(d)); }},
+    {"file with a user extended attribute, on tmpfs", true, 0, 0,
+     [](const fs::path& d) { return withUserAttribute(oldBindingFile(d)); }, Disk::tmpfs},
+    {"file without an access list in a folder with a default one", true, 0, 0,
+     [](const fs::path& d) {
+         const fs::path file = oldBindingFile(d);
+         setAccessList(d, "system.posix_acl_default",
+                       {{kOwnerEntry, 7, kNoId},
+                        {kUserEntry, 7, kDaemon},
+                        {kGroupEntry, 5, kNoId},
+                        {kMaskEntry, 7, kNoId},
+                        {kOtherEntry, 5, kNoId}});
+         return file;
+     }},
+    {"file that is a mount point (a file bind-mounted over it)", true, 0, 0,
+     [](const fs::path& d) { return bindMounted(oldFile(d / "source.cfg", 0644), d / kBindingFileName); }},
 };
 
 // Mounts stay in a mount namespace of the test process's own, so that none reaches
@@ -523,6 +629,58 @@ struct SaveResult {
 // file its type, mode and owner; for a link its text; for a file its mode, owner,
 // every name it has there, and whether it holds the old table, the new one, or
 // neither (torn).
+// A file's or folder's extended attributes, each with its value in hex, in name order.
+std::string attributesOf(const fs::path& path) {
+    char names[4096];
+    const ssize_t size = llistxattr(path.c_str(), names, sizeof names);
+    if (size < 0) {
+        return errno == ENOTSUP ? "" : std::string(" attributes unreadable: ") + std::strerror(errno);
+    }
+    std::vector<std::string> listed;
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        unsigned char value[512];
+        const ssize_t length = lgetxattr(path.c_str(), names + at, value, sizeof value);
+        std::string entry = std::string(names + at) + "=";
+        for (ssize_t i = 0; i < length; ++i) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", value[i]);
+            entry += hex;
+        }
+        listed.push_back(length < 0 ? entry + "unreadable" : entry);
+    }
+    std::sort(listed.begin(), listed.end());
+    std::string text;
+    for (const std::string& entry : listed) {
+        text += " " + entry;
+    }
+    return text;
+}
+
+// The file system a fixture lives on, by name where it is a common one.
+std::string fileSystemOf(const fs::path& path) {
+    struct statfs about = {};
+    if (statfs(path.c_str(), &about) != 0) {
+        return std::string("unknown: ") + std::strerror(errno);
+    }
+    switch (static_cast<unsigned long>(about.f_type)) {
+    case 0xEF53:
+        return "ext4";
+    case 0x01021994:
+        return "tmpfs";
+    case 0x794C7630:
+        return "overlay";
+    case 0x58465342:
+        return "xfs";
+    case 0x9123683E:
+        return "btrfs";
+    default: {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "type 0x%lx", static_cast<unsigned long>(about.f_type));
+        return hex;
+    }
+    }
+}
+
 std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBytes, const std::string& newBytes) {
     struct Entry {
         std::string name;
@@ -550,7 +708,7 @@ std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBy
         if (S_ISLNK(s.st_mode)) {
             line += " link to " + fs::read_symlink(root / entry.name).string();
         } else if (S_ISDIR(s.st_mode)) {
-            line += std::string(" folder ") + mode;
+            line += std::string(" folder ") + mode + attributesOf(root / entry.name);
         } else if (!S_ISREG(s.st_mode)) {
             line += std::string(" special file ") + mode;
         } else {
@@ -558,7 +716,8 @@ std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBy
             line += std::string(" file ") + mode + " names=" + namesOfFile[{s.st_dev, s.st_ino}] + " content=" +
                     (bytes == oldBytes   ? "old"
                      : bytes == newBytes ? "new"
-                                         : "torn");
+                                         : "torn") +
+                    attributesOf(root / entry.name);
         }
         lines.push_back(line);
     }
@@ -583,18 +742,24 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
         SaveResult results[2] = {};
         std::vector<std::string> after[2];
         std::string newBytes[2];
+        std::string fileSystem;
         for (const bool byGorvane : {false, true}) {
             TempFolder folder;
             ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
             const fs::path data = folderAt(folder.path() / "data", 0755);
             SmallDisk disk; // unmounted before the folder goes
+            FixtureMountsUndone mounts;
             if (situation.disk != Disk::ordinary) {
                 ASSERT_TRUE(disk.mount(data, situation.disk));
             }
+            const testing::TestResult& soFar = *testing::UnitTest::GetInstance()->current_test_info()->result();
+            const int failuresBefore = soFar.total_part_count();
             const fs::path target = situation.build(data);
+            ASSERT_EQ(soFar.total_part_count(), failuresBefore) << "the fixture could not be built";
+            fileSystem = fileSystemOf(data);
             const BindingTable table = newTableFor(situation, target);
             const std::string& bytes = newBytes[byGorvane] = formatBindings(table);
-            if (situation.disk != Disk::ordinary) {
+            if (situation.disk == Disk::noFreeBlocks || situation.disk == Disk::noFreeInodes) {
                 ASSERT_TRUE(disk.fill(situation.disk));
             }
             SaveResult& result = results[byGorvane];
@@ -625,9 +790,9 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
         const bool plainTore = std::any_of(after[0].begin(), after[0].end(), [](const std::string& line) {
             return line.find("content=torn") != std::string::npos;
         });
-        std::printf("%-60s plain rewrite %-44s Gorvane %s (new table %zu bytes)\n", situation.name,
-                    (describe(plain) + (plainTore ? ", file torn" : "")).c_str(), describe(gorvane).c_str(),
-                    newBytes[1].size());
+        std::printf("%-60s on %-7s plain rewrite %-44s Gorvane %s (new table %zu bytes)\n", situation.name,
+                    fileSystem.c_str(), (describe(plain) + (plainTore ? ", file torn" : "")).c_str(),
+                    describe(gorvane).c_str(), newBytes[1].size());
         EXPECT_EQ(newBytes[1], newBytes[0]) << "the two fixtures differ";
         // The fixture really is the situation named: the plain rewrite meets it as expected.
         EXPECT_EQ(plain.saved, situation.plainError == 0);

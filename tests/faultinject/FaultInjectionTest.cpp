@@ -22,12 +22,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <tuple>
@@ -58,6 +60,8 @@ struct FaultPlan {
     std::string mode = "once";
     std::string full = "disk";
     int stopAt = 0;
+    std::string named; // fail the first call of this name instead ("rename", ...)
+    int error = 0;     // with this errno instead of the call's usual one
 };
 
 struct SaveRun {
@@ -90,6 +94,8 @@ std::vector<std::string> faultEnvironment(const FaultPlan& plan) {
     environment.push_back("GORVANE_FAULT_MODE=" + plan.mode);
     environment.push_back("GORVANE_FAULT_FULL=" + plan.full);
     environment.push_back("GORVANE_FAULT_STOP=" + std::to_string(plan.stopAt));
+    environment.push_back("GORVANE_FAULT_NAMED=" + plan.named);
+    environment.push_back("GORVANE_FAULT_ERRNO=" + std::to_string(plan.error));
     environment.push_back("GORVANE_FAULT_WRITE_LIMIT=" + std::to_string(kWriteLimit));
     // The preloaded library comes before the sanitizer runtime, which it leaves working.
     environment.push_back("ASAN_OPTIONS=" + sanitizerOptions + "verify_asan_link_order=0");
@@ -154,6 +160,19 @@ SaveRun runSave(const fs::path& file, const FaultPlan& plan) {
 
 // The old file, in a mode no new file gets, and given to nobody when the suite runs
 // as root (as CI does), so that a save that lost the owner or mode shows.
+// An extended attribute every old file carries, which a save must keep.
+constexpr const char* kAttributeName = "user.gorvane.note";
+constexpr const char* kAttributeValue = "kept";
+
+std::string attributeOf(const fs::path& path) {
+    char value[64] = {};
+    const ssize_t size = getxattr(path.c_str(), kAttributeName, value, sizeof value - 1);
+    return size < 0 ? std::string("none: ") + std::strerror(errno) : std::string(value, static_cast<std::size_t>(size));
+}
+
+// The old file, in a mode no new file gets, given to nobody when the suite runs as root
+// (as CI does), and with an extended attribute, so that a save that lost the owner,
+// the mode or the attribute shows.
 void makeOldFile(const fs::path& path, const std::string& oldBytes) {
     constexpr uid_t kNobody = 65534;
     writeFileBytes(path, oldBytes);
@@ -161,6 +180,8 @@ void makeOldFile(const fs::path& path, const std::string& oldBytes) {
         ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
     }
     ASSERT_EQ(chmod(path.c_str(), 0640), 0) << path;
+    ASSERT_EQ(setxattr(path.c_str(), kAttributeName, kAttributeValue, std::strlen(kAttributeValue), 0), 0)
+        << path << ": " << std::strerror(errno) << " (this file system keeps no user attributes)";
 }
 
 // A binding file as a save finds it: a plain file, a symbolic link to the file, or
@@ -174,9 +195,14 @@ struct FaultSituation {
 };
 
 const std::set<std::string> kRenameCalls = {
-    "readlink", "open",  "fstat",  "fchown",      "fchmod",       "write",
-    "fsync",    "close", "rename", "open-folder", "fsync-folder", "close-folder",
+    "readlink", "open",  "fstat", "fchown", "fchmod",      "flistxattr",   "fgetxattr",    "fsetxattr",
+    "write",    "fsync", "close", "rename", "open-folder", "fsync-folder", "close-folder",
 };
+
+// Calls that copy the old file's extended attributes to the temporary.
+bool copiesAttributes(const std::string& call) {
+    return call == "flistxattr" || call == "fgetxattr" || call == "fsetxattr";
+}
 
 const FaultSituation kFaultSituations[] = {
     {"file", Shape::file, kRenameCalls},
@@ -282,6 +308,30 @@ TEST(KilledInPlaceRewrite, NeverDoesWorseThanAPlainOne) {
     }
 }
 
+// A rename the file system refuses though the file may be written: the file is a
+// mount point (EBUSY) or its name leads to another file system (EXDEV). The plain
+// rewrite writes such a file, so the save rewrites it in place.
+TEST(RenameRefused, RewritesInPlace) {
+    const std::string oldBytes = formatBindings(oldFaultTable());
+    for (const int error : {EBUSY, EXDEV}) {
+        SCOPED_TRACE(std::strerror(error));
+        TempFolder folder;
+        const fs::path file = folder.path() / kBindingFileName;
+        ASSERT_NO_FATAL_FAILURE(build(Shape::file, folder.path(), oldBytes));
+        FaultPlan plan;
+        plan.named = "rename";
+        plan.error = error;
+        const SaveRun run = runSave(file, plan);
+        ASSERT_TRUE(run.reported) << run.output;
+        EXPECT_EQ(run.faults, 1);
+        EXPECT_EQ(run.firstFault, "rename");
+        EXPECT_EQ(run.saved, 1) << "errno " << run.saveErrno;
+        EXPECT_EQ(readFileBytes(file), formatBindings(newFaultTable()));
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
+        EXPECT_EQ(attributeOf(file), kAttributeValue);
+    }
+}
+
 // A fault once or from then on ("persist"), with the errors of a full "disk" or "quota".
 class FaultInjection : public testing::TestWithParam<std::tuple<const char*, const char*>> {};
 
@@ -311,7 +361,11 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
             ASSERT_NO_FATAL_FAILURE(build(situation.shape, folder.path(), oldBytes));
             struct stat before = {};
             ASSERT_EQ(stat(file.c_str(), &before), 0);
-            const SaveRun run = runSave(file, FaultPlan{failAt, mode, full, 0});
+            FaultPlan plan;
+            plan.failAt = failAt;
+            plan.mode = mode;
+            plan.full = full;
+            const SaveRun run = runSave(file, plan);
             ASSERT_TRUE(run.reported) << run.output;
             const std::string bytes = readFileBytes(file);
             const bool holdsNew = bytes == newBytes;
@@ -329,6 +383,7 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
             EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
             EXPECT_EQ(after.st_uid, before.st_uid);
             EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(attributeOf(file), kAttributeValue);
             if (!other.empty()) {
                 EXPECT_TRUE(fs::equivalent(file, folder.path() / other));
             }
@@ -352,8 +407,10 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
                 // The folder's flush failed: the new table is already in place, whatever
                 // the save reports.
                 EXPECT_TRUE(holdsNew);
-            } else if (run.firstFaultErrno == ENOSPC || run.firstFaultErrno == EDQUOT) {
-                // The temporary found no room, so the old file was rewritten in place: past
+            } else if (run.firstFaultErrno == ENOSPC || run.firstFaultErrno == EDQUOT ||
+                       copiesAttributes(run.firstFault)) {
+                // The temporary found no room, or could not take the old file's attributes,
+                // so the old file was rewritten in place: past
                 // a single fault it holds the new table; under a lasting one the space
                 // reservation failed before the first byte of it changed.
                 ++rewrittenInPlace;
@@ -364,7 +421,11 @@ TEST_P(FaultInjection, EveryFileCallOfASaveFailsWithoutHarm) {
                 EXPECT_TRUE(holdsOld);
             }
             if (!run.saved) {
-                EXPECT_EQ(run.saveErrno, run.firstFaultErrno);
+                // A save gone in place after the attributes failed reports the in-place
+                // rewrite's own failure: its reservation's.
+                EXPECT_EQ(run.saveErrno, !copiesAttributes(run.firstFault) ? run.firstFaultErrno
+                                         : full == "quota"                 ? EDQUOT
+                                                                           : ENOSPC);
             }
         }
         ASSERT_GT(cleanRunAt, 0) << situation.name << ": no save got through in " << kMostCalls << " runs";
