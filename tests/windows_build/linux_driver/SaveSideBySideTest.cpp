@@ -1,0 +1,452 @@
+// The Windows save set against the plain write an ofstream makes, under Wine as an
+// ordinary user, in the file-system situations a player's folder can be in: each
+// situation built twice on fresh identical fixtures, saved once by Gorvane's save
+// and once by the plain write (both through the save agent), and Gorvane must never
+// do worse. The fixtures are made here on the Linux side, which can make what a
+// Windows program under Wine cannot: a folder that takes no new entries, another
+// user's files, a full disk. Run with the Wine loader, its server and the agent:
+//   windows_save_side_by_side WINE WINESERVER SAVE_AGENT_EXE [gtest flags]
+//
+// Sections: the tables' bytes; fixtures; a small full disk; what a run left; the test.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TempFolder.h"
+#include "WineUser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+WineTools wineTools;
+fs::path saveAgent;
+
+// Windows' error numbers the plain write meets here (GetLastError).
+constexpr unsigned long kAccessDenied = 5;
+constexpr unsigned long kPathNotFound = 3;
+constexpr unsigned long kDiskFull = 112;
+
+const char* const kFileName = "preset_bindings.cfg";
+
+// ---- The tables' bytes -------------------------------------------------------------
+// Written here in the binding file's own form (ascending slots, "slot code" and CR
+// LF), which the agent checks against Gorvane's formatting before it saves.
+
+std::string tableBytes(const std::vector<std::pair<int, std::string>>& bindings) {
+    std::string bytes;
+    for (const auto& [slot, code] : bindings) {
+        bytes += std::to_string(slot) + " " + code + "\r\n";
+    }
+    return bytes;
+}
+
+// `count` bindings whose codes all carry `tag`, so that no part of one table can pass
+// for another.
+std::string taggedTable(const std::string& tag, int count) {
+    std::vector<std::pair<int, std::string>> bindings;
+    for (int i = 0; i < count; ++i) {
+        bindings.emplace_back(i * 3 - 100, tag + " code " + std::to_string(i) + " x");
+    }
+    return tableBytes(bindings);
+}
+
+const std::string kOldBytes = taggedTable("old", 3);
+
+// One binding whose line fills the file to exactly `size` bytes.
+std::string tableOfSize(std::size_t size) {
+    const std::string shortest = tableBytes({{1, "new"}});
+    return tableBytes({{1, "new" + std::string(size - std::min(size, shortest.size()), 'n')}});
+}
+
+// ---- Fixtures ----------------------------------------------------------------------
+// Made by the test's own user and given to the user who saves.
+
+struct Owner {
+    uid_t user;
+    gid_t group;
+};
+
+Owner saver;
+
+void giveTo(const fs::path& path, mode_t mode) {
+    if (lchown(path.c_str(), saver.user, saver.group) != 0 || chmod(path.c_str(), mode) != 0) {
+        ADD_FAILURE() << "cannot give " << path << " to user " << saver.user << ": " << std::strerror(errno);
+    }
+}
+
+fs::path oldFile(const fs::path& path, mode_t mode) {
+    if (!writeFileBytes(path, kOldBytes)) {
+        ADD_FAILURE() << "cannot write " << path;
+    }
+    giveTo(path, mode);
+    return path;
+}
+
+fs::path oldBindingFile(const fs::path& data) {
+    return oldFile(data / kFileName, 0644);
+}
+
+// Where a fixture lives: on the test folder's own file system, or on a small tmpfs
+// mounted at its folder and filled once the fixture is built, so that no block is
+// free (a full disk) or no inode (no new file can be made).
+enum class Disk { ordinary, noFreeBlocks, noFreeInodes };
+
+// The new table saved: a large one, or one whose file takes exactly the space on
+// disk the old file has, or half of it.
+enum class NewSize { large, oldFileSpace, halfOldFileSpace };
+
+// A situation a save meets. The fixture is built in `data`, a folder of the saver's
+// with mode 0755, and gives the path the save is handed.
+struct Situation {
+    const char* name;
+    unsigned long plainError; // the plain write's GetLastError there; 0 when it saves
+    fs::path (*build)(const fs::path& data);
+    Disk disk = Disk::ordinary;
+    NewSize newSize = NewSize::large;
+    bool heldOpen = false; // another program holds the file open without delete sharing
+};
+
+const Situation kSituations[] = {
+    {"writable file in a folder that takes no new entries (0555)", 0,
+     [](const fs::path& d) {
+         oldBindingFile(d);
+         giveTo(d, 0555);
+         return d / kFileName;
+     }},
+    {"hard link", 0,
+     [](const fs::path& d) {
+         const fs::path file = oldBindingFile(d);
+         if (link(file.c_str(), (d / "other.cfg").c_str()) != 0) {
+             ADD_FAILURE() << "link: " << std::strerror(errno);
+         }
+         return file;
+     }},
+    {"held open by another program without delete sharing", 0, oldBindingFile, Disk::ordinary, NewSize::large, true},
+    {"read-only file", kAccessDenied, [](const fs::path& d) { return oldFile(d / kFileName, 0444); }},
+    {"no file yet", 0, [](const fs::path& d) { return d / kFileName; }},
+    {"missing folder", kPathNotFound, [](const fs::path& d) { return d / "missing" / kFileName; }},
+    // The plain write's truncation frees the old file's blocks and its writes take
+    // them again; a temporary beside it finds none.
+    {"full disk, new table half the old file's space", 0, oldBindingFile, Disk::noFreeBlocks,
+     NewSize::halfOldFileSpace},
+    {"full disk, new table exactly the old file's space", 0, oldBindingFile, Disk::noFreeBlocks, NewSize::oldFileSpace},
+    {"full disk, new table larger than the old file's space", kDiskFull, oldBindingFile, Disk::noFreeBlocks},
+    {"no free inodes, so no temporary can be made", 0, oldBindingFile, Disk::noFreeInodes},
+};
+
+// ---- A small full disk -------------------------------------------------------------
+
+// Mounts stay in a mount namespace of the test process's own, made before the Wine
+// server starts so that the server sees them too; all vanish with the process.
+testing::AssertionResult ownMountNamespace() {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return testing::AssertionFailure() << "cannot make a mount namespace of the test's own ("
+                                           << std::strerror(errno) << "); the full-disk situations need root";
+    }
+    return testing::AssertionSuccess();
+}
+
+// A tmpfs mounted over a fixture's folder with that folder's owner and mode, and
+// filled after the fixture is built by unnamed files (O_TMPFILE), which hold their
+// space while open and show in no folder. Unmounted when destroyed.
+class SmallDisk {
+public:
+    SmallDisk() = default;
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk() {
+        for (const int fd : fillers) {
+            close(fd);
+        }
+        if (!at.empty() && umount2(at.c_str(), MNT_DETACH) != 0) {
+            ADD_FAILURE() << "umount " << at << ": " << std::strerror(errno);
+        }
+    }
+
+    testing::AssertionResult mount(const fs::path& folder, Disk disk) {
+        struct stat status = {};
+        if (stat(folder.c_str(), &status) != 0) {
+            return testing::AssertionFailure() << "stat " << folder << ": " << std::strerror(errno);
+        }
+        // 16 pages hold the old file and the large new table; 8 inodes leave a few
+        // free to fill once the fixture is built.
+        char options[128];
+        std::snprintf(options, sizeof options, "size=64k,nr_inodes=%d,mode=%04o,uid=%u,gid=%u",
+                      disk == Disk::noFreeInodes ? 8 : 1024, static_cast<unsigned>(status.st_mode & 07777),
+                      static_cast<unsigned>(status.st_uid), static_cast<unsigned>(status.st_gid));
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) {
+            return testing::AssertionFailure() << "cannot mount a tmpfs (" << options << ") at " << folder << ": "
+                                               << std::strerror(errno) << "; the full-disk situations need root";
+        }
+        at = folder;
+        return testing::AssertionSuccess();
+    }
+
+    // Takes every free block (one file, written until ENOSPC) or every free inode (a
+    // file each, until ENOSPC); the bound only stops a tmpfs that ignored nr_inodes.
+    testing::AssertionResult fill(Disk disk) {
+        const std::string block(4096, 'f');
+        for (int files = 0; files < 64; ++files) {
+            const int fd = open(at.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == ENOSPC && disk == Disk::noFreeInodes) {
+                break;
+            }
+            if (fd < 0) {
+                return testing::AssertionFailure() << "O_TMPFILE in " << at << ": " << std::strerror(errno);
+            }
+            fillers.push_back(fd);
+            if (disk == Disk::noFreeBlocks) {
+                while (write(fd, block.data(), block.size()) > 0) {
+                }
+                if (errno != ENOSPC) {
+                    return testing::AssertionFailure() << "filling " << at << ": " << std::strerror(errno);
+                }
+                break;
+            }
+        }
+        struct statvfs space = {};
+        if (statvfs(at.c_str(), &space) != 0) {
+            return testing::AssertionFailure() << "statvfs " << at << ": " << std::strerror(errno);
+        }
+        const unsigned long freeLeft = disk == Disk::noFreeBlocks ? space.f_bfree : space.f_ffree;
+        if (freeLeft != 0) {
+            return testing::AssertionFailure() << at << " still has " << freeLeft << " free after filling";
+        }
+        return testing::AssertionSuccess();
+    }
+
+private:
+    fs::path at;
+    std::vector<int> fillers;
+};
+
+// The new table a situation saves over the fixture's `target`.
+std::string newTableFor(const Situation& situation, const fs::path& target) {
+    if (situation.newSize == NewSize::large) {
+        return taggedTable("new", 500);
+    }
+    struct stat status = {};
+    if (stat(target.c_str(), &status) != 0) {
+        ADD_FAILURE() << "stat " << target << ": " << std::strerror(errno);
+    }
+    const std::size_t space = static_cast<std::size_t>(status.st_blocks) * 512;
+    return tableOfSize(situation.newSize == NewSize::oldFileSpace ? space : space / 2);
+}
+
+// ---- What a run left ---------------------------------------------------------------
+
+struct SaveResult {
+    bool saved = false;
+    unsigned long error = 0; // GetLastError of a failed save
+};
+
+std::string describe(const SaveResult& result) {
+    return result.saved ? "saved" : "failed: error " + std::to_string(result.error);
+}
+
+testing::AssertionResult parseAnswer(const std::string& line, SaveResult& result) {
+    if (line == "saved") {
+        result = {true, 0};
+        return testing::AssertionSuccess();
+    }
+    if (line.rfind("failed ", 0) == 0) {
+        result = {false, std::stoul(line.substr(7))};
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the save agent said \"" << line << "\"";
+}
+
+// A file's user-visible extended attributes, where Wine keeps the Windows attributes
+// beyond read-only (user.DOSATTRIB).
+std::string extendedAttributes(const fs::path& path) {
+    char names[4096];
+    const ssize_t length = llistxattr(path.c_str(), names, sizeof names);
+    std::string text;
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        char value[256];
+        const ssize_t size = lgetxattr(path.c_str(), names + at, value, sizeof value);
+        text +=
+            std::string(" ") + (names + at) + "=" + std::string(value, size > 0 ? static_cast<std::size_t>(size) : 0);
+    }
+    return text;
+}
+
+// Everything under `root`, a line per entry: its path, type, mode and owner; for a
+// file every name it has there, its extended attributes, and whether it holds the
+// old table, the new one, or neither (torn: then its size and a digest of its bytes,
+// so that two files torn alike compare equal).
+std::vector<std::string> snapshot(const fs::path& root, const std::string& newBytes) {
+    struct Entry {
+        std::string name;
+        struct stat status;
+    };
+    std::vector<Entry> entries;
+    std::map<std::pair<dev_t, ino_t>, std::string> namesOfFile;
+    for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
+        Entry entry = {item.path().lexically_relative(root).string(), {}};
+        if (lstat(item.path().c_str(), &entry.status) != 0) {
+            ADD_FAILURE() << "lstat " << item.path() << ": " << std::strerror(errno);
+            continue;
+        }
+        std::string& names = namesOfFile[{entry.status.st_dev, entry.status.st_ino}];
+        names += (names.empty() ? "" : "+") + entry.name;
+        entries.push_back(entry);
+    }
+    std::vector<std::string> lines;
+    for (const Entry& entry : entries) {
+        const struct stat& s = entry.status;
+        char mode[32];
+        std::snprintf(mode, sizeof mode, "%04o %u:%u", static_cast<unsigned>(s.st_mode & 07777),
+                      static_cast<unsigned>(s.st_uid), static_cast<unsigned>(s.st_gid));
+        std::string line = entry.name + (S_ISDIR(s.st_mode) ? " folder " : " file ") + mode;
+        if (S_ISREG(s.st_mode)) {
+            const std::string bytes = readFileBytes(root / entry.name);
+            line += " names=" + namesOfFile[{s.st_dev, s.st_ino}] + extendedAttributes(root / entry.name) +
+                    " content=" +
+                    (bytes == kOldBytes  ? std::string("old")
+                     : bytes == newBytes ? std::string("new")
+                                         : "torn(" + std::to_string(bytes.size()) + " bytes, digest " +
+                                               std::to_string(std::hash<std::string>{}(bytes)) + ")");
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+bool showsTornFile(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.find("content=torn") != std::string::npos; });
+}
+
+// The plain write's result with each torn file's content the old table instead.
+std::vector<std::string> withOldForTorn(std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+        const std::size_t torn = line.find("content=torn");
+        if (torn != std::string::npos) {
+            line.replace(torn, std::string::npos, "content=old");
+        }
+    }
+    return lines;
+}
+
+// ---- The test ----------------------------------------------------------------------
+
+// Each situation twice on identical fresh fixtures: saved by Gorvane and by the plain
+// write, as the ordinary user. Gorvane must do as well: the same success or error;
+// the same entries, modes, owners, attributes and shared names; the old table or the
+// new, never torn. Only where the plain write tore the file must Gorvane have kept
+// the old one instead; where the file system cannot reserve space (Wine cannot), an
+// in-place rewrite that finds the disk full may tear the file no worse than the plain
+// write tore it, which the test allows and says.
+TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
+    const testing::AssertionResult mountNamespace = ownMountNamespace();
+    TempFolder suite;
+    ASSERT_EQ(chmod(suite.path().c_str(), 0755), 0);
+    WineUser wine(suite.path(), wineTools);
+    saver = {wine.uid(), wine.gid()};
+    ASSERT_TRUE(wine.prepare({saveAgent}));
+    const std::string agent = windowsPath(wine.program(saveAgent.filename().string()));
+    const fs::path tableFile = suite.path() / "programs" / "new-table.cfg";
+
+    std::string reservation;
+    const fs::path reserveProbe = suite.path() / "home" / "reserve-probe";
+    ASSERT_TRUE(wine.run({agent, "reserve", windowsPath(reserveProbe), "1048576"}, reservation));
+    const bool canReserve = reservation == "reserved";
+    std::printf("Can the file system under Wine reserve space for a file (FileAllocationInfo)? %s\n",
+                reservation.c_str());
+    RecordProperty("reservation", reservation);
+
+    for (const Situation& situation : kSituations) {
+        SCOPED_TRACE(situation.name);
+        SaveResult results[2];
+        std::vector<std::string> after[2];
+        std::string newBytes[2];
+        for (const bool byGorvane : {false, true}) {
+            TempFolder folder(suite.path());
+            ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+            const fs::path data = folder.path() / "data";
+            ASSERT_TRUE(fs::create_directory(data));
+            giveTo(data, 0755);
+            SmallDisk disk; // unmounted before the folder goes
+            if (situation.disk != Disk::ordinary) {
+                ASSERT_TRUE(mountNamespace);
+                ASSERT_TRUE(disk.mount(data, situation.disk));
+            }
+            const fs::path target = situation.build(data);
+            const std::string& bytes = newBytes[byGorvane] = newTableFor(situation, target);
+            ASSERT_TRUE(writeFileBytes(tableFile, bytes));
+            if (situation.disk != Disk::ordinary) {
+                ASSERT_TRUE(disk.fill(situation.disk));
+            }
+
+            Started holder;
+            std::string held;
+            if (situation.heldOpen) {
+                ASSERT_TRUE(wine.start({agent, "hold", windowsPath(target)}, holder));
+                ASSERT_TRUE(readLine(holder.output, held));
+                ASSERT_EQ(held, "held");
+            }
+            std::string answer;
+            ASSERT_TRUE(wine.run(
+                {agent, "save", byGorvane ? "gorvane" : "plain", windowsPath(target), windowsPath(tableFile)}, answer));
+            ASSERT_TRUE(parseAnswer(answer, results[byGorvane]));
+            if (situation.heldOpen) {
+                ASSERT_EQ(write(holder.input, "\n", 1), 1);
+                ASSERT_TRUE(readLine(holder.output, held));
+                EXPECT_EQ(held, "released");
+                ASSERT_TRUE(finish(holder));
+            }
+            after[byGorvane] = snapshot(folder.path(), bytes);
+        }
+        const SaveResult& plain = results[0];
+        const SaveResult& gorvane = results[1];
+        const bool plainTore = showsTornFile(after[0]);
+        std::printf("%-60s plain write %-30s Gorvane %s\n", situation.name,
+                    (describe(plain) + (plainTore ? ", file torn" : "")).c_str(),
+                    (describe(gorvane) + (showsTornFile(after[1]) ? ", file torn" : "")).c_str());
+        EXPECT_EQ(newBytes[1], newBytes[0]) << "the two fixtures differ";
+        // The fixture really is the situation named: the plain write meets it as expected.
+        EXPECT_EQ(plain.saved ? 0 : plain.error, situation.plainError) << describe(plain);
+        EXPECT_EQ(gorvane.saved, plain.saved) << describe(gorvane);
+        EXPECT_EQ(gorvane.error, plain.error) << describe(gorvane);
+        const std::vector<std::string> expected = withOldForTorn(after[0]);
+        if (plainTore && !canReserve && after[1] != expected) {
+            EXPECT_EQ(after[1], after[0]) << "torn otherwise than the plain write tore it";
+            std::printf("%-60s the file system cannot reserve: torn as the plain write tore it\n", "");
+        } else {
+            EXPECT_EQ(after[1], expected) << "the plain write left:\n  " << testing::PrintToString(after[0]);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s WINE WINESERVER SAVE_AGENT_EXE [gtest flags]\n", argv[0]);
+        return 2;
+    }
+    wineTools = {argv[1], argv[2]};
+    saveAgent = argv[3];
+    return RUN_ALL_TESTS();
+}
