@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -291,8 +290,7 @@ std::string extendedAttributes(const fs::path& path) {
 
 // Everything under `root`, a line per entry: its path, type, mode and owner; for a
 // file every name it has there, its extended attributes, and whether it holds the
-// old table, the new one, or neither (torn: then its size and a digest of its bytes,
-// so that two files torn alike compare equal).
+// old table, the new one, or neither (torn, and its size).
 std::vector<std::string> snapshot(const fs::path& root, const std::string& newBytes) {
     struct Entry {
         std::string name;
@@ -323,8 +321,7 @@ std::vector<std::string> snapshot(const fs::path& root, const std::string& newBy
                     " content=" +
                     (bytes == kOldBytes  ? std::string("old")
                      : bytes == newBytes ? std::string("new")
-                                         : "torn(" + std::to_string(bytes.size()) + " bytes, digest " +
-                                               std::to_string(std::hash<std::string>{}(bytes)) + ")");
+                                         : "torn (" + std::to_string(bytes.size()) + " bytes)");
         }
         lines.push_back(line);
     }
@@ -354,9 +351,8 @@ std::vector<std::string> withOldForTorn(std::vector<std::string> lines) {
 // write, as the ordinary user. Gorvane must do as well: the same success or error;
 // the same entries, modes, owners, attributes and shared names; the old table or the
 // new, never torn. Only where the plain write tore the file must Gorvane have kept
-// the old one instead; where the file system cannot reserve space (Wine cannot), an
-// in-place rewrite that finds the disk full may tear the file no worse than the plain
-// write tore it, which the test allows and says.
+// the old one instead. Whether the file system can reserve space for a file, which
+// decides how the save makes sure of its room on a full disk, is said first.
 TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
     const testing::AssertionResult mountNamespace = ownMountNamespace();
     TempFolder suite;
@@ -370,7 +366,6 @@ TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
     std::string reservation;
     const fs::path reserveProbe = suite.path() / "home" / "reserve-probe";
     ASSERT_TRUE(wine.run({agent, "reserve", windowsPath(reserveProbe), "1048576"}, reservation));
-    const bool canReserve = reservation == "reserved";
     std::printf("Can the file system under Wine reserve space for a file (FileAllocationInfo)? %s\n",
                 reservation.c_str());
     RecordProperty("reservation", reservation);
@@ -428,13 +423,8 @@ TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
         EXPECT_EQ(plain.saved ? 0 : plain.error, situation.plainError) << describe(plain);
         EXPECT_EQ(gorvane.saved, plain.saved) << describe(gorvane);
         EXPECT_EQ(gorvane.error, plain.error) << describe(gorvane);
-        const std::vector<std::string> expected = withOldForTorn(after[0]);
-        if (plainTore && !canReserve && after[1] != expected) {
-            EXPECT_EQ(after[1], after[0]) << "torn otherwise than the plain write tore it";
-            std::printf("%-60s the file system cannot reserve: torn as the plain write tore it\n", "");
-        } else {
-            EXPECT_EQ(after[1], expected) << "the plain write left:\n  " << testing::PrintToString(after[0]);
-        }
+        EXPECT_EQ(after[1], withOldForTorn(after[0]))
+            << "the plain write left:\n  " << testing::PrintToString(after[0]);
     }
 }
 
