@@ -37,7 +37,9 @@
 
 #include "BindingFile.h"
 #include "BindingFileIO.h"
+#include "FileSystemSnapshot.h"
 #include "FolderEntries.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 
 namespace {
@@ -310,11 +312,6 @@ fs::path hardLinked(const fs::path& path, const fs::path& otherName) {
     return path;
 }
 
-// Where a fixture lives: on the temporary folder's own file system, or on a small
-// tmpfs mounted at `data`, left with room or filled up once the fixture is built, so
-// that no block is free (a full disk) or no inode (no new file can be made).
-enum class Disk { ordinary, tmpfs, noFreeBlocks, noFreeInodes };
-
 // The new table saved: the large one, or one whose file takes exactly the space on
 // disk the old file has, or half of it.
 enum class NewSize { large, oldFileSpace, halfOldFileSpace };
@@ -368,8 +365,6 @@ fs::path withUserAttribute(const fs::path& path) {
 
 // Bind mounts made by fixtures, undone when the situation's run is over.
 std::vector<fs::path> fixtureMounts;
-
-testing::AssertionResult ownMountNamespace();
 
 fs::path bindMounted(const fs::path& source, const fs::path& at) {
     writeFileBytes(at, "");
@@ -497,97 +492,6 @@ const Situation kSituations[] = {
      [](const fs::path& d) { return bindMounted(oldFile(d / "source.cfg", 0644), d / kBindingFileName); }},
 };
 
-// Mounts stay in a mount namespace of the test process's own, so that none reaches
-// the machine's and all vanish with the process, however it ends.
-testing::AssertionResult ownMountNamespace() {
-    static bool made = false;
-    if (!made && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)) {
-        return testing::AssertionFailure()
-               << "cannot make a mount namespace of the test's own (" << std::strerror(errno)
-               << "); the full-disk situations need root, as CI runs them";
-    }
-    made = true;
-    return testing::AssertionSuccess();
-}
-
-// A small tmpfs mounted over a fixture's folder, with that folder's owner and mode,
-// and filled after the fixture is built by unnamed files (O_TMPFILE), which hold
-// their space while open and show in no folder. Unmounted when destroyed.
-class SmallDisk {
-public:
-    SmallDisk() = default;
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    ~SmallDisk() {
-        for (const int fd : fillers) {
-            close(fd);
-        }
-        if (!at.empty() && umount2(at.c_str(), MNT_DETACH) != 0) {
-            ADD_FAILURE() << "umount " << at << ": " << std::strerror(errno);
-        }
-    }
-
-    testing::AssertionResult mount(const fs::path& folder, Disk disk) {
-        struct stat status = {};
-        if (stat(folder.c_str(), &status) != 0) {
-            return testing::AssertionFailure() << "stat " << folder << ": " << std::strerror(errno);
-        }
-        // 16 pages hold the old file and the large new table; 8 inodes leave a few
-        // free to fill once the fixture is built.
-        char options[128];
-        std::snprintf(options, sizeof options, "size=64k,nr_inodes=%d,mode=%04o,uid=%u,gid=%u",
-                      disk == Disk::noFreeInodes ? 8 : 1024, static_cast<unsigned>(status.st_mode & 07777),
-                      static_cast<unsigned>(status.st_uid), static_cast<unsigned>(status.st_gid));
-        const testing::AssertionResult own = ownMountNamespace();
-        if (!own) {
-            return own;
-        }
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) {
-            return testing::AssertionFailure() << "cannot mount a tmpfs (" << options << ") at " << folder << ": "
-                                               << std::strerror(errno) << "; the full-disk situations need root";
-        }
-        at = folder;
-        return testing::AssertionSuccess();
-    }
-
-    // Takes every free block (one file, written until ENOSPC) or every free inode (a
-    // file each, until ENOSPC); the bound only stops a tmpfs that ignored nr_inodes.
-    testing::AssertionResult fill(Disk disk) {
-        const std::string block(4096, 'f');
-        for (int files = 0; files < 64; ++files) {
-            const int fd = open(at.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd < 0 && errno == ENOSPC && disk == Disk::noFreeInodes) {
-                break;
-            }
-            if (fd < 0) {
-                return testing::AssertionFailure() << "O_TMPFILE in " << at << ": " << std::strerror(errno);
-            }
-            fillers.push_back(fd);
-            if (disk == Disk::noFreeBlocks) {
-                while (write(fd, block.data(), block.size()) > 0) {
-                }
-                if (errno != ENOSPC) {
-                    return testing::AssertionFailure() << "filling " << at << ": " << std::strerror(errno);
-                }
-                break;
-            }
-        }
-        struct statvfs space = {};
-        if (statvfs(at.c_str(), &space) != 0) {
-            return testing::AssertionFailure() << "statvfs " << at << ": " << std::strerror(errno);
-        }
-        const unsigned long freeLeft = disk == Disk::noFreeBlocks ? space.f_bfree : space.f_ffree;
-        if (freeLeft != 0) {
-            return testing::AssertionFailure() << at << " still has " << freeLeft << " free after filling";
-        }
-        return testing::AssertionSuccess();
-    }
-
-private:
-    fs::path at;
-    std::vector<int> fillers;
-};
-
 // The new table a situation saves over the fixture's `target`.
 BindingTable newTableFor(const Situation& situation, const fs::path& target) {
     if (situation.newSize == NewSize::large) {
@@ -625,37 +529,6 @@ struct SaveResult {
     int error; // errno of a failed save; -1 when the size limit could not be set
 };
 
-// Everything under `root`, a line per entry: its path, and for a folder or a special
-// file its type, mode and owner; for a link its text; for a file its mode, owner,
-// every name it has there, and whether it holds the old table, the new one, or
-// neither (torn).
-// A file's or folder's extended attributes, each with its value in hex, in name order.
-std::string attributesOf(const fs::path& path) {
-    char names[4096];
-    const ssize_t size = llistxattr(path.c_str(), names, sizeof names);
-    if (size < 0) {
-        return errno == ENOTSUP ? "" : std::string(" attributes unreadable: ") + std::strerror(errno);
-    }
-    std::vector<std::string> listed;
-    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
-        unsigned char value[512];
-        const ssize_t length = lgetxattr(path.c_str(), names + at, value, sizeof value);
-        std::string entry = std::string(names + at) + "=";
-        for (ssize_t i = 0; i < length; ++i) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", value[i]);
-            entry += hex;
-        }
-        listed.push_back(length < 0 ? entry + "unreadable" : entry);
-    }
-    std::sort(listed.begin(), listed.end());
-    std::string text;
-    for (const std::string& entry : listed) {
-        text += " " + entry;
-    }
-    return text;
-}
-
 // The file system a fixture lives on, by name where it is a common one.
 std::string fileSystemOf(const fs::path& path) {
     struct statfs about = {};
@@ -679,50 +552,6 @@ std::string fileSystemOf(const fs::path& path) {
         return hex;
     }
     }
-}
-
-std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBytes, const std::string& newBytes) {
-    struct Entry {
-        std::string name;
-        struct stat status;
-    };
-    std::vector<Entry> entries;
-    std::map<std::pair<dev_t, ino_t>, std::string> namesOfFile;
-    for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
-        Entry entry = {item.path().lexically_relative(root).string(), {}};
-        if (lstat(item.path().c_str(), &entry.status) != 0) {
-            ADD_FAILURE() << "lstat " << item.path() << ": " << std::strerror(errno);
-            continue;
-        }
-        std::string& names = namesOfFile[{entry.status.st_dev, entry.status.st_ino}];
-        names += (names.empty() ? "" : "+") + entry.name;
-        entries.push_back(entry);
-    }
-    std::vector<std::string> lines;
-    for (const Entry& entry : entries) {
-        const struct stat& s = entry.status;
-        char mode[32];
-        std::snprintf(mode, sizeof mode, "%04o %u:%u", static_cast<unsigned>(s.st_mode & 07777),
-                      static_cast<unsigned>(s.st_uid), static_cast<unsigned>(s.st_gid));
-        std::string line = entry.name;
-        if (S_ISLNK(s.st_mode)) {
-            line += " link to " + fs::read_symlink(root / entry.name).string();
-        } else if (S_ISDIR(s.st_mode)) {
-            line += std::string(" folder ") + mode + attributesOf(root / entry.name);
-        } else if (!S_ISREG(s.st_mode)) {
-            line += std::string(" special file ") + mode;
-        } else {
-            const std::string bytes = readFileBytes(root / entry.name);
-            line += std::string(" file ") + mode + " names=" + namesOfFile[{s.st_dev, s.st_ino}] + " content=" +
-                    (bytes == oldBytes   ? "old"
-                     : bytes == newBytes ? "new"
-                                         : "torn") +
-                    attributesOf(root / entry.name);
-        }
-        lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
 }
 
 std::string describe(const SaveResult& result) {
@@ -787,9 +616,7 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
         }
         const SaveResult& plain = results[0];
         const SaveResult& gorvane = results[1];
-        const bool plainTore = std::any_of(after[0].begin(), after[0].end(), [](const std::string& line) {
-            return line.find("content=torn") != std::string::npos;
-        });
+        const bool plainTore = showsTornFile(after[0]);
         std::printf("%-60s on %-7s plain rewrite %-44s Gorvane %s (new table %zu bytes)\n", situation.name,
                     fileSystem.c_str(), (describe(plain) + (plainTore ? ", file torn" : "")).c_str(),
                     describe(gorvane).c_str(), newBytes[1].size());
@@ -800,14 +627,7 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
         EXPECT_EQ(gorvane.saved, plain.saved) << describe(gorvane);
         EXPECT_EQ(gorvane.error, plain.error) << describe(gorvane);
 
-        std::vector<std::string> expected = after[0];
-        for (std::string& line : expected) {
-            const std::size_t torn = line.find("content=torn");
-            if (torn != std::string::npos) {
-                line.replace(torn, std::string("content=torn").size(), "content=old");
-            }
-        }
-        EXPECT_EQ(after[1], expected) << "plain rewrite left:\n  " << testing::PrintToString(after[0]);
+        EXPECT_EQ(after[1], withOldForTorn(after[0])) << "plain rewrite left:\n  " << testing::PrintToString(after[0]);
     }
 }
 

@@ -8,6 +8,8 @@
 //                            reading and writing but not deletion; says "held" (or
 //                            "failed ERROR") and lets go at the next line or the end
 //                            of its input, then says "released"
+//   attributes FILE HEX      gives FILE the Windows attributes HEX (hidden, system,
+//                            ...); says "set" once they read back, or "failed ERROR"
 //   reserve FILE SIZE        whether the file system reserves space for a file: sets
 //                            FILE's allocation to SIZE bytes; says "reserved" or
 //                            "cannot reserve ERROR"
@@ -105,6 +107,17 @@ int hold(const wchar_t* path) {
     return answer("released");
 }
 
+int setAttributes(const wchar_t* path, const wchar_t* hexText) {
+    const DWORD attributes = static_cast<DWORD>(std::wcstoul(hexText, nullptr, 16));
+    if (!SetFileAttributesW(path, attributes)) {
+        return answer("failed", GetLastError());
+    }
+    const DWORD readBack = GetFileAttributesW(path);
+    return readBack != INVALID_FILE_ATTRIBUTES && (readBack & attributes) == attributes
+               ? answer("set")
+               : answer("failed", GetLastError());
+}
+
 int reserve(const wchar_t* path, const wchar_t* sizeText) {
     const HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -132,8 +145,11 @@ int wmain(int argc, wchar_t** argv) {
     if (job == L"hold" && argc == 3) {
         return hold(argv[2]);
     }
+    if (job == L"attributes" && argc == 4) {
+        return setAttributes(argv[2], argv[3]);
+    }
     if (job == L"reserve" && argc == 4) {
         return reserve(argv[2], argv[3]);
     }
-    return askedWrongly("usage: save gorvane|plain FILE TABLE | hold FILE | reserve FILE SIZE");
+    return askedWrongly("usage: save gorvane|plain FILE TABLE | hold FILE | attributes FILE HEX | reserve FILE SIZE");
 }

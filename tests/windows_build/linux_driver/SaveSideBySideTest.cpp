@@ -7,15 +7,11 @@
 // user's files, a full disk. Run with the Wine loader, its server and the agent:
 //   windows_save_side_by_side WINE WINESERVER SAVE_AGENT_EXE [gtest flags]
 //
-// Sections: the tables' bytes; fixtures; a small full disk; what a run left; the test.
+// Sections: the tables' bytes; fixtures; the save agent's answer; the test. What a
+// save left is compared through FileSystemSnapshot.h, the small disks are SmallDisk.h.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,11 +19,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "FileSystemSnapshot.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 #include "WineUser.h"
 
@@ -103,11 +100,6 @@ fs::path oldBindingFile(const fs::path& data) {
     return oldFile(data / kFileName, 0644);
 }
 
-// Where a fixture lives: on the test folder's own file system, or on a small tmpfs
-// mounted at its folder and filled once the fixture is built, so that no block is
-// free (a full disk) or no inode (no new file can be made).
-enum class Disk { ordinary, noFreeBlocks, noFreeInodes };
-
 // The new table saved: a large one, or one whose file takes exactly the space on
 // disk the old file has, or half of it.
 enum class NewSize { large, oldFileSpace, halfOldFileSpace };
@@ -120,7 +112,8 @@ struct Situation {
     fs::path (*build)(const fs::path& data);
     Disk disk = Disk::ordinary;
     NewSize newSize = NewSize::large;
-    bool heldOpen = false; // another program holds the file open without delete sharing
+    bool heldOpen = false;           // another program holds the file open without delete sharing
+    const char* windowsAttributes{}; // the target's Windows attributes (hexadecimal), given by the agent
 };
 
 const Situation kSituations[] = {
@@ -139,6 +132,8 @@ const Situation kSituations[] = {
          return file;
      }},
     {"held open by another program without delete sharing", 0, oldBindingFile, Disk::ordinary, NewSize::large, true},
+    // Wine keeps them in the extended attribute user.DOSATTRIB, which the snapshot shows.
+    {"hidden system file", 0, oldBindingFile, Disk::ordinary, NewSize::large, false, "6"},
     {"read-only file", kAccessDenied, [](const fs::path& d) { return oldFile(d / kFileName, 0444); }},
     {"no file yet", 0, [](const fs::path& d) { return d / kFileName; }},
     {"missing folder", kPathNotFound, [](const fs::path& d) { return d / "missing" / kFileName; }},
@@ -149,92 +144,6 @@ const Situation kSituations[] = {
     {"full disk, new table exactly the old file's space", 0, oldBindingFile, Disk::noFreeBlocks, NewSize::oldFileSpace},
     {"full disk, new table larger than the old file's space", kDiskFull, oldBindingFile, Disk::noFreeBlocks},
     {"no free inodes, so no temporary can be made", 0, oldBindingFile, Disk::noFreeInodes},
-};
-
-// ---- A small full disk -------------------------------------------------------------
-
-// Mounts stay in a mount namespace of the test process's own, made before the Wine
-// server starts so that the server sees them too; all vanish with the process.
-testing::AssertionResult ownMountNamespace() {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return testing::AssertionFailure() << "cannot make a mount namespace of the test's own ("
-                                           << std::strerror(errno) << "); the full-disk situations need root";
-    }
-    return testing::AssertionSuccess();
-}
-
-// A tmpfs mounted over a fixture's folder with that folder's owner and mode, and
-// filled after the fixture is built by unnamed files (O_TMPFILE), which hold their
-// space while open and show in no folder. Unmounted when destroyed.
-class SmallDisk {
-public:
-    SmallDisk() = default;
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    ~SmallDisk() {
-        for (const int fd : fillers) {
-            close(fd);
-        }
-        if (!at.empty() && umount2(at.c_str(), MNT_DETACH) != 0) {
-            ADD_FAILURE() << "umount " << at << ": " << std::strerror(errno);
-        }
-    }
-
-    testing::AssertionResult mount(const fs::path& folder, Disk disk) {
-        struct stat status = {};
-        if (stat(folder.c_str(), &status) != 0) {
-            return testing::AssertionFailure() << "stat " << folder << ": " << std::strerror(errno);
-        }
-        // 16 pages hold the old file and the large new table; 8 inodes leave a few
-        // free to fill once the fixture is built.
-        char options[128];
-        std::snprintf(options, sizeof options, "size=64k,nr_inodes=%d,mode=%04o,uid=%u,gid=%u",
-                      disk == Disk::noFreeInodes ? 8 : 1024, static_cast<unsigned>(status.st_mode & 07777),
-                      static_cast<unsigned>(status.st_uid), static_cast<unsigned>(status.st_gid));
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) {
-            return testing::AssertionFailure() << "cannot mount a tmpfs (" << options << ") at " << folder << ": "
-                                               << std::strerror(errno) << "; the full-disk situations need root";
-        }
-        at = folder;
-        return testing::AssertionSuccess();
-    }
-
-    // Takes every free block (one file, written until ENOSPC) or every free inode (a
-    // file each, until ENOSPC); the bound only stops a tmpfs that ignored nr_inodes.
-    testing::AssertionResult fill(Disk disk) {
-        const std::string block(4096, 'f');
-        for (int files = 0; files < 64; ++files) {
-            const int fd = open(at.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd < 0 && errno == ENOSPC && disk == Disk::noFreeInodes) {
-                break;
-            }
-            if (fd < 0) {
-                return testing::AssertionFailure() << "O_TMPFILE in " << at << ": " << std::strerror(errno);
-            }
-            fillers.push_back(fd);
-            if (disk == Disk::noFreeBlocks) {
-                while (write(fd, block.data(), block.size()) > 0) {
-                }
-                if (errno != ENOSPC) {
-                    return testing::AssertionFailure() << "filling " << at << ": " << std::strerror(errno);
-                }
-                break;
-            }
-        }
-        struct statvfs space = {};
-        if (statvfs(at.c_str(), &space) != 0) {
-            return testing::AssertionFailure() << "statvfs " << at << ": " << std::strerror(errno);
-        }
-        const unsigned long freeLeft = disk == Disk::noFreeBlocks ? space.f_bfree : space.f_ffree;
-        if (freeLeft != 0) {
-            return testing::AssertionFailure() << at << " still has " << freeLeft << " free after filling";
-        }
-        return testing::AssertionSuccess();
-    }
-
-private:
-    fs::path at;
-    std::vector<int> fillers;
 };
 
 // The new table a situation saves over the fixture's `target`.
@@ -250,7 +159,7 @@ std::string newTableFor(const Situation& situation, const fs::path& target) {
     return tableOfSize(situation.newSize == NewSize::oldFileSpace ? space : space / 2);
 }
 
-// ---- What a run left ---------------------------------------------------------------
+// ---- The save agent's answer -------------------------------------------------------
 
 struct SaveResult {
     bool saved = false;
@@ -273,78 +182,6 @@ testing::AssertionResult parseAnswer(const std::string& line, SaveResult& result
     return testing::AssertionFailure() << "the save agent said \"" << line << "\"";
 }
 
-// A file's user-visible extended attributes, where Wine keeps the Windows attributes
-// beyond read-only (user.DOSATTRIB).
-std::string extendedAttributes(const fs::path& path) {
-    char names[4096];
-    const ssize_t length = llistxattr(path.c_str(), names, sizeof names);
-    std::string text;
-    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
-        char value[256];
-        const ssize_t size = lgetxattr(path.c_str(), names + at, value, sizeof value);
-        text +=
-            std::string(" ") + (names + at) + "=" + std::string(value, size > 0 ? static_cast<std::size_t>(size) : 0);
-    }
-    return text;
-}
-
-// Everything under `root`, a line per entry: its path, type, mode and owner; for a
-// file every name it has there, its extended attributes, and whether it holds the
-// old table, the new one, or neither (torn, and its size).
-std::vector<std::string> snapshot(const fs::path& root, const std::string& newBytes) {
-    struct Entry {
-        std::string name;
-        struct stat status;
-    };
-    std::vector<Entry> entries;
-    std::map<std::pair<dev_t, ino_t>, std::string> namesOfFile;
-    for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
-        Entry entry = {item.path().lexically_relative(root).string(), {}};
-        if (lstat(item.path().c_str(), &entry.status) != 0) {
-            ADD_FAILURE() << "lstat " << item.path() << ": " << std::strerror(errno);
-            continue;
-        }
-        std::string& names = namesOfFile[{entry.status.st_dev, entry.status.st_ino}];
-        names += (names.empty() ? "" : "+") + entry.name;
-        entries.push_back(entry);
-    }
-    std::vector<std::string> lines;
-    for (const Entry& entry : entries) {
-        const struct stat& s = entry.status;
-        char mode[32];
-        std::snprintf(mode, sizeof mode, "%04o %u:%u", static_cast<unsigned>(s.st_mode & 07777),
-                      static_cast<unsigned>(s.st_uid), static_cast<unsigned>(s.st_gid));
-        std::string line = entry.name + (S_ISDIR(s.st_mode) ? " folder " : " file ") + mode;
-        if (S_ISREG(s.st_mode)) {
-            const std::string bytes = readFileBytes(root / entry.name);
-            line += " names=" + namesOfFile[{s.st_dev, s.st_ino}] + extendedAttributes(root / entry.name) +
-                    " content=" +
-                    (bytes == kOldBytes  ? std::string("old")
-                     : bytes == newBytes ? std::string("new")
-                                         : "torn (" + std::to_string(bytes.size()) + " bytes)");
-        }
-        lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-bool showsTornFile(const std::vector<std::string>& lines) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const std::string& line) { return line.find("content=torn") != std::string::npos; });
-}
-
-// The plain write's result with each torn file's content the old table instead.
-std::vector<std::string> withOldForTorn(std::vector<std::string> lines) {
-    for (std::string& line : lines) {
-        const std::size_t torn = line.find("content=torn");
-        if (torn != std::string::npos) {
-            line.replace(torn, std::string::npos, "content=old");
-        }
-    }
-    return lines;
-}
-
 // ---- The test ----------------------------------------------------------------------
 
 // Each situation twice on identical fresh fixtures: saved by Gorvane and by the plain
@@ -354,6 +191,7 @@ std::vector<std::string> withOldForTorn(std::vector<std::string> lines) {
 // the old one instead. Whether the file system can reserve space for a file, which
 // decides how the save makes sure of its room on a full disk, is said first.
 TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
+    // Made before the Wine server starts, so that the server sees the small disks too.
     const testing::AssertionResult mountNamespace = ownMountNamespace();
     TempFolder suite;
     ASSERT_EQ(chmod(suite.path().c_str(), 0755), 0);
@@ -387,6 +225,11 @@ TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
                 ASSERT_TRUE(disk.mount(data, situation.disk));
             }
             const fs::path target = situation.build(data);
+            if (situation.windowsAttributes != nullptr) {
+                std::string set;
+                ASSERT_TRUE(wine.run({agent, "attributes", windowsPath(target), situation.windowsAttributes}, set));
+                ASSERT_EQ(set, "set");
+            }
             const std::string& bytes = newBytes[byGorvane] = newTableFor(situation, target);
             ASSERT_TRUE(writeFileBytes(tableFile, bytes));
             if (situation.disk != Disk::ordinary) {
@@ -410,7 +253,7 @@ TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
                 EXPECT_EQ(held, "released");
                 ASSERT_TRUE(finish(holder));
             }
-            after[byGorvane] = snapshot(folder.path(), bytes);
+            after[byGorvane] = snapshot(folder.path(), kOldBytes, bytes);
         }
         const SaveResult& plain = results[0];
         const SaveResult& gorvane = results[1];
