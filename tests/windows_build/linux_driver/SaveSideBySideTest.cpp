@@ -96,6 +96,22 @@ fs::path oldFile(const fs::path& path, mode_t mode) {
     return path;
 }
 
+// A run's fixture, removed with everything in it however the run ends. Its data
+// folder may be left taking no new entries, which would keep an ordinary user (the
+// test run without root) from removing what is in it, so it gets write permission
+// back first.
+struct FixtureFolder {
+    explicit FixtureFolder(const fs::path& parent) : folder(parent), data(folder.path() / "data") {}
+    ~FixtureFolder() { chmod(data.c_str(), 0755); }
+    FixtureFolder(const FixtureFolder&) = delete;
+    FixtureFolder& operator=(const FixtureFolder&) = delete;
+
+    const fs::path& path() const { return folder.path(); }
+
+    TempFolder folder;
+    const fs::path data;
+};
+
 fs::path oldBindingFile(const fs::path& data) {
     return oldFile(data / kFileName, 0644);
 }
@@ -214,9 +230,9 @@ TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
         std::vector<std::string> after[2];
         std::string newBytes[2];
         for (const bool byGorvane : {false, true}) {
-            TempFolder folder(suite.path());
+            FixtureFolder folder(suite.path());
             ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
-            const fs::path data = folder.path() / "data";
+            const fs::path& data = folder.data;
             ASSERT_TRUE(fs::create_directory(data));
             giveTo(data, 0755);
             SmallDisk disk; // unmounted before the folder goes
