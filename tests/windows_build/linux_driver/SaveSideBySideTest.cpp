@@ -96,6 +96,10 @@ fs::path oldFile(const fs::path& path, mode_t mode) {
     return path;
 }
 
+fs::path oldBindingFile(const fs::path& data) {
+    return oldFile(data / kFileName, 0644);
+}
+
 // A run's fixture, removed with everything in it however the run ends. Its data
 // folder may be left taking no new entries, which would keep an ordinary user (the
 // test run without root) from removing what is in it, so it gets write permission
@@ -112,10 +116,6 @@ struct FixtureFolder {
     const fs::path data;
 };
 
-fs::path oldBindingFile(const fs::path& data) {
-    return oldFile(data / kFileName, 0644);
-}
-
 // The new table saved: a large one, or one whose file takes exactly the space on
 // disk the old file has, or half of it.
 enum class NewSize { large, oldFileSpace, halfOldFileSpace };
@@ -128,8 +128,8 @@ struct Situation {
     fs::path (*build)(const fs::path& data);
     Disk disk = Disk::ordinary;
     NewSize newSize = NewSize::large;
-    bool heldOpen = false;           // another program holds the file open without delete sharing
-    const char* windowsAttributes{}; // the target's Windows attributes (hexadecimal), given by the agent
+    bool heldOpen = false;                   // another program holds the file open without delete sharing
+    const char* windowsAttributes = nullptr; // the target's Windows attributes (hexadecimal), given by the agent
 };
 
 const Situation kSituations[] = {
