@@ -7,7 +7,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 format=clang-format-16
 
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' ':!:fuzz/corpus/*')
+# Vendored sources (third_party/) keep their own style.
+mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h' ':!:fuzz/corpus/*' ':!:third_party/*')
 if [ "${1:-}" = "--check" ]; then
   unformatted=()
   for f in "${sources[@]}"; do

@@ -1,0 +1,17 @@
+// Wine's stdio.h, with the va_list scanf family it lacks. Microsoft's headers
+// define them inline over ucrtbase.dll's common entry, as Wine's own fscanf is.
+#pragma once
+
+#include_next <stdio.h>
+
+static inline int __cdecl vfscanf(FILE* _Stream, char const* _Format, va_list _Args) {
+    return __stdio_common_vfscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, _Stream, _Format, NULL, _Args);
+}
+
+static inline int __cdecl vscanf(char const* _Format, va_list _Args) {
+    return vfscanf(stdin, _Format, _Args);
+}
+
+static inline int __cdecl vsscanf(char const* _Buffer, char const* _Format, va_list _Args) {
+    return __stdio_common_vsscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, _Buffer, (size_t)-1, _Format, NULL, _Args);
+}
