@@ -1,8 +1,19 @@
-// Wine's stdio.h, with the va_list scanf family it lacks. Microsoft's headers
-// define them inline over ucrtbase.dll's common entry, as Wine's own fscanf is.
+// Wine's stdio.h, with what it lacks: the va_list scanf family, which Microsoft's
+// header defines inline over ucrtbase.dll's common entry as Wine's own fscanf is,
+// and the stream-buffer access std::basic_filebuf uses.
 #pragma once
 
 #include_next <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+_ACRTIMP errno_t __cdecl _get_stream_buffer_pointers(FILE* _Stream, char*** _Base, char*** _Pointer, int** _Count);
+
+#ifdef __cplusplus
+}
+#endif
 
 static inline int __cdecl vfscanf(FILE* _Stream, char const* _Format, va_list _Args) {
     return __stdio_common_vfscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, _Stream, _Format, NULL, _Args);

@@ -2,9 +2,11 @@
 // - the TLS directory (_tls_used) that lld-link points the image at, and the
 //   template of the module's thread_local data between _tls_start and _tls_end;
 // - _tls_index, which the loader fills and the compiler's code reads;
-// - thread_local objects with dynamic initialization: the compiler checks
-//   __tls_guard and calls __dyn_tls_on_demand_init on a thread's first use, which
-//   runs the initializers it put into .CRT$XDU;
+// - thread_local objects with dynamic initialization: the compiler puts their
+//   initializers into .CRT$XDU; a thread that starts while the module is loaded
+//   runs them at once (__dyn_tls_init, a TLS callback the compiler asks the linker
+//   for), and on each use the compiler checks __tls_guard and calls
+//   __dyn_tls_on_demand_init, which covers the threads that were there before;
 // - their destructors: __tlregdtor keeps them per thread, and the TLS callback
 //   runs them, newest first, when the thread ends.
 #include "module.h"
@@ -20,10 +22,14 @@ char _tls_start = 0;
 char _tls_end = 0;
 #pragma data_seg()
 
+void NTAPI __dyn_tls_init(PVOID module, DWORD reason, PVOID reserved);
+
 #pragma section(".CRT$XLA", long, read)
+#pragma section(".CRT$XLC", long, read)
 #pragma section(".CRT$XLD", long, read)
 #pragma section(".CRT$XLZ", long, read)
 __declspec(allocate(".CRT$XLA")) PIMAGE_TLS_CALLBACK __xl_a = 0;
+__declspec(allocate(".CRT$XLC")) PIMAGE_TLS_CALLBACK __rt_dyn_tls_init_callback = __dyn_tls_init;
 __declspec(allocate(".CRT$XLD")) PIMAGE_TLS_CALLBACK __rt_tls_destructors_callback = __rt_tls_destructors;
 __declspec(allocate(".CRT$XLZ")) PIMAGE_TLS_CALLBACK __xl_z = 0;
 
@@ -44,6 +50,14 @@ void __cdecl __dyn_tls_on_demand_init(void) {
     }
     __tls_guard = 1;
     _initterm(__xd_a, __xd_z);
+}
+
+void NTAPI __dyn_tls_init(PVOID module, DWORD reason, PVOID reserved) {
+    (void)module;
+    (void)reserved;
+    if (reason == DLL_THREAD_ATTACH) {
+        __dyn_tls_on_demand_init();
+    }
 }
 
 struct tls_destructor {
