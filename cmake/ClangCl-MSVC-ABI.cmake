@@ -6,6 +6,8 @@
 # builtin copies of those DLLs serve them; the tests run there through CMake's
 # cross-compiling emulator. With Visual Studio the same sources build with MSVC and
 # its own runtime instead (cmake/MSVC.cmake).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
 include(${CMAKE_CURRENT_LIST_DIR}/MSVC-ABI-Flags.cmake)
 
 set(GORVANE_MSVC_RUNTIME_SHIMS ON)

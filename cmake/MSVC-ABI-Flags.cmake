@@ -3,10 +3,8 @@
 # std::string, std::function and std::shared_ptr by value to and from plug-ins, so
 # both sides need the same shared runtime (/MD, never /MT: the other module frees
 # what it is given), the release library layout (_ITERATOR_DEBUG_LEVEL 0 in every
-# configuration) and RTTI.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR AMD64)
-
+# configuration) and RTTI. Never the macro _BAKKESMOD: it turns the SDK's
+# declarations to the loader's side.
 set(CMAKE_MSVC_RUNTIME_LIBRARY MultiThreadedDLL)
 set(gorvane_msvc_abi_flags "/EHsc /GR /D_ITERATOR_DEBUG_LEVEL=0 /Brepro")
 set(CMAKE_C_FLAGS_INIT "${gorvane_msvc_abi_flags}")

@@ -10,12 +10,8 @@
 namespace Workshop {
 class Hammer : public Sandbox::Plugins::Tool, public Sandbox::Plugins::Labelled {
 public:
-    std::string name() const override {
-        return "hammer";
-    }
-    std::string label() const override {
-        return "heavy";
-    }
+    std::string name() const override { return "hammer"; }
+    std::string label() const override { return "heavy"; }
 };
 } // namespace Workshop
 
@@ -24,9 +20,7 @@ namespace {
 int unwound = 0;
 
 struct CountsUnwinding {
-    ~CountsUnwinding() {
-        ++unwound;
-    }
+    ~CountsUnwinding() { ++unwound; }
 };
 
 std::shared_ptr<std::string> kept;

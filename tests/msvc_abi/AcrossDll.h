@@ -10,9 +10,9 @@
 #include <vector>
 
 #ifdef MSVCABI_BUILDING_DLL
-#define MSVCABI_DLL __declspec(dllexport)
+#  define MSVCABI_DLL __declspec(dllexport)
 #else
-#define MSVCABI_DLL __declspec(dllimport)
+#  define MSVCABI_DLL __declspec(dllimport)
 #endif
 
 // The library layout the loader's SDK was built with.

@@ -43,8 +43,9 @@ DWORD WINAPI runFrame(void* seed) {
 // Runs a frame on a thread of its own with a stack of `stackBytes`.
 template <std::size_t frameBytes>
 DWORD onThreadWithStack(std::size_t stackBytes, unsigned seed) {
-    HANDLE thread = CreateThread(nullptr, stackBytes, runFrame<frameBytes>, reinterpret_cast<void*>(std::uintptr_t{seed}),
-        STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    HANDLE thread =
+        CreateThread(nullptr, stackBytes, runFrame<frameBytes>, reinterpret_cast<void*>(std::uintptr_t{seed}),
+                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     WaitForSingleObject(thread, INFINITE);
     DWORD result = 0;
     GetExitCodeThread(thread, &result);

@@ -31,9 +31,7 @@ int main() {
     int destroyed = 0;
     struct Guard {
         int& count;
-        ~Guard() {
-            ++count;
-        }
+        ~Guard() { ++count; }
     };
     try {
         Guard guard{destroyed};
@@ -58,7 +56,7 @@ int main() {
     bool caughtOutOfRange = false;
     try {
         std::string text = "abc";
-        (void) text.at(10);
+        (void)text.at(10);
     } catch (const std::out_of_range&) {
         caughtOutOfRange = true;
     }

@@ -60,7 +60,7 @@ int main() {
 
     bool threw = false;
     try {
-        (void) fs::file_size(file);
+        (void)fs::file_size(file);
     } catch (const fs::filesystem_error& failure) {
         threw = true;
         CHECK(failure.code() == std::errc::no_such_file_or_directory);

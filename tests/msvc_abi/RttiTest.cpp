@@ -40,7 +40,7 @@ int main() {
 
     bool threwBadCast = false;
     try {
-        (void) dynamic_cast<Settings&>(*hammer);
+        (void)dynamic_cast<Settings&>(*hammer);
     } catch (const std::bad_cast&) {
         threwBadCast = true;
     }

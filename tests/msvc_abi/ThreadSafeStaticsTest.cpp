@@ -78,7 +78,7 @@ int main() {
     int waiterSaw = 0;
     std::thread failing([&] {
         try {
-            (void) failingStatic();
+            (void)failingStatic();
         } catch (const std::runtime_error&) {
             firstThrew = true;
         }

@@ -18,9 +18,7 @@ std::atomic<int> destroyed{0};
 struct PerThread {
     std::string name;
     PerThread() : name("thread " + std::to_string(++made)) {}
-    ~PerThread() {
-        ++destroyed;
-    }
+    ~PerThread() { ++destroyed; }
 };
 
 thread_local PerThread perThread;
