@@ -182,42 +182,29 @@ inline int _fpcomp(X x, Y y) noexcept {
     return _fpcomp(static_cast<T>(x), static_cast<T>(y));
 }
 
-template <class T>
-inline bool isfinite(T x) noexcept {
-    return fpclassify(x) <= 0;
-}
-template <class T>
-inline bool isinf(T x) noexcept {
-    return fpclassify(x) == FP_INFINITE;
-}
-template <class T>
-inline bool isnan(T x) noexcept {
-    return fpclassify(x) == FP_NAN;
-}
-template <class T>
-inline bool isnormal(T x) noexcept {
-    return fpclassify(x) == FP_NORMAL;
-}
-template <class X, class Y>
-inline bool isgreater(X x, Y y) noexcept {
-    return (_fpcomp(x, y) & _FP_GT) != 0;
-}
-template <class X, class Y>
-inline bool isgreaterequal(X x, Y y) noexcept {
-    return (_fpcomp(x, y) & (_FP_EQ | _FP_GT)) != 0;
-}
-template <class X, class Y>
-inline bool isless(X x, Y y) noexcept {
-    return (_fpcomp(x, y) & _FP_LT) != 0;
-}
-template <class X, class Y>
-inline bool islessequal(X x, Y y) noexcept {
-    return (_fpcomp(x, y) & (_FP_LT | _FP_EQ)) != 0;
-}
-template <class X, class Y>
-inline bool islessgreater(X x, Y y) noexcept {
-    return (_fpcomp(x, y) & (_FP_LT | _FP_GT)) != 0;
-}
+// Classification by fpclassify's answer; comparison by the relations _fpcomp
+// reports (none: unordered).
+#  define __MSVC_RUNTIME_FP_CLASS(name, test)                                                                          \
+      template <class T>                                                                                               \
+      inline bool name(T x) noexcept {                                                                                 \
+          return fpclassify(x) test;                                                                                   \
+      }
+#  define __MSVC_RUNTIME_FP_COMPARE(name, relations)                                                                   \
+      template <class X, class Y>                                                                                      \
+      inline bool name(X x, Y y) noexcept {                                                                            \
+          return (_fpcomp(x, y) & (relations)) != 0;                                                                   \
+      }
+__MSVC_RUNTIME_FP_CLASS(isfinite, <= 0)
+__MSVC_RUNTIME_FP_CLASS(isinf, == FP_INFINITE)
+__MSVC_RUNTIME_FP_CLASS(isnan, == FP_NAN)
+__MSVC_RUNTIME_FP_CLASS(isnormal, == FP_NORMAL)
+__MSVC_RUNTIME_FP_COMPARE(isgreater, _FP_GT)
+__MSVC_RUNTIME_FP_COMPARE(isgreaterequal, _FP_EQ | _FP_GT)
+__MSVC_RUNTIME_FP_COMPARE(isless, _FP_LT)
+__MSVC_RUNTIME_FP_COMPARE(islessequal, _FP_LT | _FP_EQ)
+__MSVC_RUNTIME_FP_COMPARE(islessgreater, _FP_LT | _FP_GT)
+#  undef __MSVC_RUNTIME_FP_CLASS
+#  undef __MSVC_RUNTIME_FP_COMPARE
 template <class X, class Y>
 inline bool isunordered(X x, Y y) noexcept {
     return _fpcomp(x, y) == 0;

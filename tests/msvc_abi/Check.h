@@ -94,8 +94,18 @@ inline ChildRun runSelf(const char* argument) {
     return run;
 }
 
+// Checks how a run of this program with `argument` ended and all it printed.
+inline void checkChild(const char* argument, unsigned long exitCode, const std::string& output, const char* file,
+                       int line) {
+    ChildRun run = runSelf(argument);
+    checkEqual(run.exitCode, exitCode, file, line, argument);
+    checkEqual(run.output, output, file, line, argument);
+}
+
 } // namespace msvcabi
 
 #define CHECK(condition) ((condition) ? (void)0 : msvcabi::fail(__FILE__, __LINE__, #condition))
+#define CHECK_CHILD(argument, exitCode, output)                                                                        \
+    msvcabi::checkChild((argument), (exitCode), (output), __FILE__, __LINE__)
 #define CHECK_EQ(actual, expected)                                                                                     \
     msvcabi::checkEqual((actual), (expected), __FILE__, __LINE__, #actual " == " #expected)

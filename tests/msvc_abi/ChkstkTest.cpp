@@ -75,9 +75,7 @@ int main(int argc, char** argv) {
     CHECK_EQ(sumOfFrame<largeFrame>(1), expectedSum(1));
     CHECK_EQ(onThreadWithStack<largeFrame>(1024 * 1024, 2), expectedSum(2));
 
-    msvcabi::ChildRun tooLarge = msvcabi::runSelf("too-large");
-    CHECK_EQ(tooLarge.exitCode, static_cast<unsigned long>(STATUS_STACK_OVERFLOW));
-    CHECK_EQ(tooLarge.output, "start\n");
+    CHECK_CHILD("too-large", static_cast<unsigned long>(STATUS_STACK_OVERFLOW), "start\n");
 
     return msvcabi::finish();
 }

@@ -39,13 +39,8 @@ int main(int argc, char** argv) {
     CHECK(__security_cookie != 0x00002B992DDFA232ull);
     CHECK_EQ(__security_cookie >> 48, 0u);
 
-    msvcabi::ChildRun fits = msvcabi::runSelf("fill 15");
-    CHECK_EQ(fits.exitCode, 0ul);
-    CHECK_EQ(fits.output, "before\nreturned\n");
-
-    msvcabi::ChildRun overrun = msvcabi::runSelf("fill 200");
-    CHECK_EQ(overrun.exitCode, static_cast<unsigned long>(STATUS_STACK_BUFFER_OVERRUN));
-    CHECK_EQ(overrun.output, "before\n");
+    CHECK_CHILD("fill 15", 0ul, "before\nreturned\n");
+    CHECK_CHILD("fill 200", static_cast<unsigned long>(STATUS_STACK_BUFFER_OVERRUN), "before\n");
 
     return msvcabi::finish();
 }

@@ -1,5 +1,7 @@
 // The .dll of StartupTest.cpp: prints its start and end through the one C runtime
 // the process shares.
+#include "LoudObject.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,14 +9,8 @@
 
 namespace {
 
-struct Loud {
-    const char* name;
-    explicit Loud(const char* n) : name(n) { std::printf("construct %s\n", name); }
-    ~Loud() { std::printf("destroy %s\n", name); }
-};
-
-Loud first("dll first");
-Loud second("dll second");
+LoudObject first("dll first");
+LoudObject second("dll second");
 
 void dllAtexit() {
     std::printf("dll atexit\n");

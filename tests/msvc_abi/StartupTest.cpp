@@ -4,20 +4,15 @@
 // DllMain saw the detach), an .exe's at exit(). Each order is printed by a child
 // process and compared whole.
 #include "Check.h"
+#include "LoudObject.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-struct Loud {
-    const char* name;
-    explicit Loud(const char* n) : name(n) { std::printf("construct %s\n", name); }
-    ~Loud() { std::printf("destroy %s\n", name); }
-};
-
-Loud first("exe first");
-Loud second("exe second");
+LoudObject first("exe first");
+LoudObject second("exe second");
 
 void firstAtexit() {
     std::printf("exe atexit 1\n");
@@ -26,8 +21,8 @@ void secondAtexit() {
     std::printf("exe atexit 2\n");
 }
 
-const Loud& localStatic() {
-    static Loud local("exe local static");
+const LoudObject& localStatic() {
+    static LoudObject local("exe local static");
     return local;
 }
 
@@ -64,33 +59,31 @@ int main(int argc, char** argv) {
         return dllOrder();
     }
 
-    msvcabi::ChildRun exe = msvcabi::runSelf("exe");
-    CHECK_EQ(exe.exitCode, 0ul);
-    CHECK_EQ(exe.output, "construct exe first\n"
-                         "construct exe second\n"
-                         "main\n"
-                         "construct exe local static\n"
-                         "exe atexit 2\n"
-                         "destroy exe local static\n"
-                         "exe atexit 1\n"
-                         "destroy exe second\n"
-                         "destroy exe first\n");
+    CHECK_CHILD("exe", 0ul,
+                "construct exe first\n"
+                "construct exe second\n"
+                "main\n"
+                "construct exe local static\n"
+                "exe atexit 2\n"
+                "destroy exe local static\n"
+                "exe atexit 1\n"
+                "destroy exe second\n"
+                "destroy exe first\n");
 
-    msvcabi::ChildRun dll = msvcabi::runSelf("dll");
-    CHECK_EQ(dll.exitCode, 0ul);
-    CHECK_EQ(dll.output, "construct exe first\n"
-                         "construct exe second\n"
-                         "load\n"
-                         "construct dll first\n"
-                         "construct dll second\n"
-                         "DllMain attach\n"
-                         "unload\n"
-                         "DllMain detach\n"
-                         "dll atexit\n"
-                         "destroy dll second\n"
-                         "destroy dll first\n"
-                         "unloaded\n"
-                         "destroy exe second\n"
-                         "destroy exe first\n");
+    CHECK_CHILD("dll", 0ul,
+                "construct exe first\n"
+                "construct exe second\n"
+                "load\n"
+                "construct dll first\n"
+                "construct dll second\n"
+                "DllMain attach\n"
+                "unload\n"
+                "DllMain detach\n"
+                "dll atexit\n"
+                "destroy dll second\n"
+                "destroy dll first\n"
+                "unloaded\n"
+                "destroy exe second\n"
+                "destroy exe first\n");
     return msvcabi::finish();
 }
