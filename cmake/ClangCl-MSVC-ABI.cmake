@@ -55,16 +55,22 @@ set(gorvane_clang_cl_flags
   "-D_CRT_NOPRAGMA_LIBS"
   # The STL's vectorised algorithms live in a static library that is not here.
   "-D_USE_STD_VECTOR_ALGORITHMS=0"
-  # Paths compiled into objects and debug info are the source tree's, never the
-  # building machine's.
-  "/clang:-ffile-prefix-map=${gorvane_source_dir}/=")
+  # Paths compiled into objects and debug info are relative to the source tree and
+  # the build folder, never the building machine's.
+  "/clang:-ffile-prefix-map=${gorvane_source_dir}/="
+  "/clang:-ffile-prefix-map=${CMAKE_BINARY_DIR}=."
+  # The debug info names neither the compiler's command line nor its folder.
+  "/clang:-gno-codeview-command-line"
+  "/clang:-fdebug-compilation-dir=.")
 list(JOIN gorvane_clang_cl_flags " " gorvane_clang_cl_flags)
 string(APPEND CMAKE_C_FLAGS_INIT " ${gorvane_clang_cl_flags}")
 string(APPEND CMAKE_CXX_FLAGS_INIT " ${gorvane_clang_cl_flags}")
 # Every module names its runtime and system libraries itself (msvc-runtime/:
 # link_libraries), never CMake's default list of Windows SDK libraries.
+# The PDB (whose hash names it in the image under /Brepro) makes the build
+# folder's relative paths absolute against one fixed folder, not this one.
 foreach(kind EXE SHARED MODULE)
-  string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT " /nodefaultlib /manifest:no")
+  string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT " /nodefaultlib /manifest:no /pdbsourcepath:C:/gorvane")
 endforeach()
 set(CMAKE_C_STANDARD_LIBRARIES "" CACHE STRING "Libraries linked by every C module")
 set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "Libraries linked by every C++ module")
