@@ -2,6 +2,15 @@
 # plug-in library needs. Third-party sources (Dear ImGui) get none of the warnings.
 
 function(gorvane_warnings target)
+  if(MSVC)
+    # MSVC's command line (clang-cl's too, which reads -Wall as -Weverything). The
+    # clang-cl toolchain maps the source paths itself.
+    target_compile_options(${target} PRIVATE /W4)
+    if(GORVANE_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
   if(GORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

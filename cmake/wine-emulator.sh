@@ -26,4 +26,15 @@ if [ ! -f "$prefix/.gorvane-ready" ]; then
   ) 9>"$prefix.lock"
 fi
 
+# One Wine server for a whole test run, kept 30 seconds after its last program
+# ends; without it every test starts and stops its own, seconds a test. Wine's own
+# background programs (services, explorer, ...) are started with it, away from this
+# test's output: started by the test's program they would inherit that output, and
+# the test would not end before them. The call fails at once (status 2) when a
+# server is running.
+server="$(dirname "$wine")/wineserver"
+if [ -x "$server" ] && "$server" -p30 </dev/null >/dev/null 2>&1; then
+  "$wine" wineboot </dev/null >/dev/null 2>&1 || true
+fi
+
 exec "$wine" "$@"

@@ -7,8 +7,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 format=clang-format-16
 
-# Vendored sources keep their upstream form.
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' ':!:fuzz/corpus/*' ':!:third_party/*')
+# Vendored sources (third_party/) keep their own style.
+mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h' ':!:fuzz/corpus/*' ':!:third_party/*')
 if [ "${1:-}" = "--check" ]; then
   unformatted=()
   for f in "${sources[@]}"; do

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev llvm clang-format-16
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   valgrind
+  clang-16 lld-16 llvm-16 libwine-dev
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

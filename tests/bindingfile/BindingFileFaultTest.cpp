@@ -1,5 +1,5 @@
 // Faults a save must survive, shown on the real file system with forked children:
-// a writer killed at random moments; a table of file-system situations (read-only
+// a writer killed at random moments of a save; a table of file-system situations (read-only
 // and private files, symbolic and hard links, folders that take no new entries,
 // file-size limits, other owners, a pipe, a full disk) where each save is set
 // against a plain truncating rewrite of the same fixture and must never do worse;
@@ -14,14 +14,17 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -34,7 +37,9 @@
 
 #include "BindingFile.h"
 #include "BindingFileIO.h"
+#include "FileSystemSnapshot.h"
 #include "FolderEntries.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 
 namespace {
@@ -116,32 +121,41 @@ testing::AssertionResult runInChild(bool unprivileged, const fs::path& folder, B
     return testing::AssertionSuccess();
 }
 
-// Forks a child that runs `save` and kills it `delay` after the child has started
-// (not after the slower fork). Gives back whether the kill met the child still
-// saving; a child done before it exits by itself.
-template <typename Save>
-bool killWriterAfter(std::chrono::microseconds delay, Save save) {
-    int started[2];
-    EXPECT_EQ(pipe(started), 0);
+// Forks a child that saves `tables` in turn from `first` on. After each save the child
+// says so on one pipe and waits on another for leave to go on; the parent lets it
+// finish `savesBefore` saves, lets it start the next one and kills it `delay` later.
+// However slow the machine, the kill meets the child inside that save or waiting after
+// it, so the file holds one of the two tables around it. Gives back whether the child
+// died of the kill.
+bool killWriterDuringSave(const fs::path& file, const std::vector<BindingTable>& tables, std::size_t first,
+                          int savesBefore, std::chrono::microseconds delay) {
+    int done[2];
+    int proceed[2];
+    EXPECT_EQ(pipe(done), 0);
+    EXPECT_EQ(pipe(proceed), 0);
     const pid_t child = fork();
     EXPECT_GE(child, 0);
     if (child == 0) {
-        const char ready = 1;
-        if (write(started[1], &ready, 1) != 1) {
-            _exit(2);
+        for (std::size_t i = first;; i = (i + 1) % tables.size()) {
+            saveBindingFile(file, tables[i]);
+            char token = 1;
+            if (write(done[1], &token, 1) != 1 || read(proceed[0], &token, 1) != 1) {
+                _exit(2);
+            }
         }
-        save();
-        _exit(0);
     }
-    char ready = 0;
-    EXPECT_EQ(read(started[0], &ready, 1), 1);
-    close(started[0]);
-    close(started[1]);
+    for (int save = 0; save < savesBefore; ++save) {
+        char token = 0;
+        EXPECT_EQ(read(done[0], &token, 1), 1);
+        EXPECT_EQ(write(proceed[1], &token, 1), 1);
+    }
     std::this_thread::sleep_for(delay);
     kill(child, SIGKILL);
+    for (const int fd : {done[0], done[1], proceed[0], proceed[1]}) {
+        close(fd);
+    }
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "wait status " << status;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
@@ -168,8 +182,10 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
         tables.push_back(sampleTable("table" + std::to_string(i), 200 + 150 * i));
     }
 
-    // Kill delays spread over a few saves, measured on this machine's disk; capped, so
-    // that a slow disk cannot stretch the loop beyond kills x (cap + one fork).
+    // Kill delays spread over a little more than one save, measured on this machine's
+    // disk, so that most kills fall inside one; capped, so that a slow disk cannot
+    // stretch the loop beyond kills x (cap + two saves). Where they fall decides no
+    // result: the loop only reports it.
     const auto timingStart = std::chrono::steady_clock::now();
     for (const BindingTable& table : tables) {
         ASSERT_TRUE(saveBindingFile(file, table));
@@ -177,144 +193,52 @@ TEST_F(BindingFileFaults, KilledWriterNeverLeavesATornOrMissingFile) {
     const auto averageSave = (std::chrono::steady_clock::now() - timingStart) / tables.size();
     constexpr std::chrono::microseconds kDelayCap = std::chrono::milliseconds(100);
     const auto longestDelay =
-        std::min(std::chrono::duration_cast<std::chrono::microseconds>(averageSave * 4), kDelayCap);
+        std::min(std::chrono::duration_cast<std::chrono::microseconds>(averageSave * 3 / 2), kDelayCap);
     fs::remove(file);
 
     const int killsWanted = killCount();
     std::mt19937 random(12345);
     std::uniform_int_distribution<long long> delay(0, std::max<long long>(longestDelay.count(), 200));
-    int kills = 0;
     int torn = 0;
-    int missingAfterWrite = 0;
-    bool written = false;
+    int keptEarlier = 0;
+    int reachedLater = 0;
     std::set<std::size_t> tablesSeen;
     const auto loopStart = std::chrono::steady_clock::now();
-    while (kills < killsWanted) {
+    for (int kill = 0; kill < killsWanted; ++kill) {
         // Each child starts at another table, so the file moves on between kills.
-        const std::size_t first = static_cast<std::size_t>(kills) % tables.size();
-        const bool killed = killWriterAfter(std::chrono::microseconds(delay(random)), [&] {
-            for (std::size_t i = first;; i = (i + 1) % tables.size()) {
-                saveBindingFile(file, tables[i]);
-            }
-        });
+        const std::size_t first = static_cast<std::size_t>(kill) % tables.size();
+        const int savesBefore = 1 + kill % 2;
+        const std::size_t earlier = (first + static_cast<std::size_t>(savesBefore) - 1) % tables.size();
+        const std::size_t later = (earlier + 1) % tables.size();
+        ASSERT_TRUE(killWriterDuringSave(file, tables, first, savesBefore, std::chrono::microseconds(delay(random))));
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(killed);
-        ++kills;
 
-        if (!fs::exists(file)) {
-            missingAfterWrite += written ? 1 : 0;
-            continue;
-        }
-        written = true;
         BindingTable loaded;
-        ASSERT_EQ(loadBindingFile(file, loaded), LoadResult::Loaded);
+        ASSERT_EQ(loadBindingFile(file, loaded), LoadResult::Loaded) << "kill " << kill << ": the file is gone";
         const auto match = std::find(tables.begin(), tables.end(), loaded);
         if (match == tables.end()) {
             ++torn;
-        } else {
-            tablesSeen.insert(static_cast<std::size_t>(match - tables.begin()));
+            continue;
         }
+        const std::size_t seen = static_cast<std::size_t>(match - tables.begin());
+        tablesSeen.insert(seen);
+        EXPECT_TRUE(seen == earlier || seen == later)
+            << "kill " << kill << ": table " << seen << ", neither the one saved before the kill nor the one after";
+        keptEarlier += seen == earlier ? 1 : 0;
+        reachedLater += seen == later ? 1 : 0;
     }
-    const std::size_t leftovers = folderEntries(dataFolder).size() - (written ? 1 : 0);
+    const std::size_t leftovers = folderEntries(dataFolder).size() - 1;
     const auto loopTime =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - loopStart);
-    std::printf("kills %d, torn files %d, missing after first write %d, distinct tables seen %zu, "
+    std::printf("kills %d, torn files %d, file kept the table saved before the kill %d, held the next one %d, "
                 "temporaries left by killed writers %zu, longest delay %lld us, loop %lld ms\n",
-                kills, torn, missingAfterWrite, tablesSeen.size(), leftovers,
-                static_cast<long long>(longestDelay.count()), static_cast<long long>(loopTime.count()));
-    RecordProperty("kills", kills);
+                killsWanted, torn, keptEarlier, reachedLater, leftovers, static_cast<long long>(longestDelay.count()),
+                static_cast<long long>(loopTime.count()));
+    RecordProperty("kills", killsWanted);
     RecordProperty("torn", torn);
     EXPECT_EQ(torn, 0);
-    EXPECT_EQ(missingAfterWrite, 0);
-    // Without these the loop would have shown nothing: the child must have got its
-    // saves through, and more than one of them.
-    EXPECT_TRUE(written);
+    // Every child started at another table, so the loop saw several: it showed something.
     EXPECT_GT(tablesSeen.size(), 1u);
-}
-
-// Whether `bytes` is what an in-place rewrite of `oldBytes` with `newBytes` may leave
-// at some moment: the first k bytes of the new file over the old one, k from 0 to all
-// of it, or the new file once cut to length. The first k bytes are exactly what a
-// plain truncating rewrite killed at the same byte leaves, and all it leaves; the
-// in-place rewrite keeps the old bytes after them rather than nothing.
-bool isInPlaceState(const std::string& bytes, const std::string& oldBytes, const std::string& newBytes) {
-    if (bytes == newBytes) {
-        return true;
-    }
-    if (bytes.size() > oldBytes.size()) {
-        return newBytes.compare(0, bytes.size(), bytes) == 0;
-    }
-    if (bytes.size() < oldBytes.size()) {
-        return false;
-    }
-    // k may lie anywhere from where the old bytes resume to where the new ones end.
-    const std::size_t newPrefix =
-        std::mismatch(bytes.begin(), bytes.begin() + std::min(bytes.size(), newBytes.size()), newBytes.begin()).first -
-        bytes.begin();
-    const std::size_t oldSuffixStart =
-        bytes.size() - (std::mismatch(bytes.rbegin(), bytes.rend(), oldBytes.rbegin()).first - bytes.rbegin());
-    return oldSuffixStart <= newPrefix;
-}
-
-// A file with a second name is rewritten in place, as a plain rewrite would do it. A
-// writer killed at any moment of that leaves a file whose first bytes are what the
-// plain rewrite killed at the same byte would leave, followed only by the old file's
-// bytes in their places; both names still show it. Tables shrink and grow in turn.
-TEST_F(BindingFileFaults, KilledInPlaceRewriteNeverDoesWorseThanAPlainOne) {
-    const fs::path otherName = dataFolder / "other.cfg";
-    const std::vector<std::pair<BindingTable, BindingTable>> oldAndNew = {
-        {sampleTable("old", 40000), sampleTable("new", 25000)},
-        {sampleTable("old", 25000), sampleTable("new", 40000)},
-    };
-    const auto startFrom = [&](const std::string& oldFileBytes) {
-        fs::remove(otherName);
-        writeFileBytes(file, oldFileBytes);
-        ASSERT_EQ(link(file.c_str(), otherName.c_str()), 0) << std::strerror(errno);
-    };
-
-    // Kill delays: every other one spread over a whole save, measured on this
-    // machine's disk; the others within the first 2 ms, where the bytes are written
-    // before the long flush.
-    const auto timingStart = std::chrono::steady_clock::now();
-    for (const auto& [before, after] : oldAndNew) {
-        startFrom(formatBindings(before));
-        ASSERT_TRUE(saveBindingFile(file, after));
-        ASSERT_EQ(fs::hard_link_count(file), 2u) << "the save did not take its in-place path";
-    }
-    const auto averageSave = std::chrono::duration_cast<std::chrono::microseconds>(
-        (std::chrono::steady_clock::now() - timingStart) / oldAndNew.size());
-
-    const int killsWanted = std::max(killCount() / 10, 2);
-    std::mt19937 random(54321);
-    std::uniform_int_distribution<long long> anyDelay(0, std::max<long long>(averageSave.count() * 3 / 2, 200));
-    std::uniform_int_distribution<long long> earlyDelay(0, std::max<long long>(averageSave.count() / 3, 200));
-    int untouched = 0;
-    int partly = 0;
-    int complete = 0;
-    for (int kill = 0; kill < killsWanted; ++kill) {
-        const auto& [before, after] = oldAndNew[static_cast<std::size_t>(kill) % oldAndNew.size()];
-        const std::string oldFileBytes = formatBindings(before);
-        const std::string newFileBytes = formatBindings(after);
-        startFrom(oldFileBytes);
-        ASSERT_FALSE(HasFatalFailure());
-        const long long delay = kill % 2 == 0 ? anyDelay(random) : earlyDelay(random);
-        killWriterAfter(std::chrono::microseconds(delay), [&] { saveBindingFile(file, after); });
-        ASSERT_FALSE(HasFatalFailure());
-
-        const std::string bytes = readFileBytes(file);
-        ASSERT_TRUE(isInPlaceState(bytes, oldFileBytes, newFileBytes))
-            << "kill " << kill << ": " << bytes.size() << " bytes, neither the old nor the new ones in place";
-        ASSERT_TRUE(fs::equivalent(file, otherName)) << "kill " << kill << ": the two names came apart";
-        untouched += bytes == oldFileBytes ? 1 : 0;
-        complete += bytes == newFileBytes ? 1 : 0;
-        partly += bytes != oldFileBytes && bytes != newFileBytes ? 1 : 0;
-    }
-    std::printf("in-place kills %d: old file untouched %d, partly rewritten %d, complete %d; longest delay %lld us\n",
-                killsWanted, untouched, partly, complete, static_cast<long long>(anyDelay.max()));
-    RecordProperty("partly", partly);
-    // Kills must have fallen both before and after the rewrite, or the loop showed nothing.
-    EXPECT_GT(untouched, 0);
-    EXPECT_GT(complete, 0);
 }
 
 // Who owns a fixture's file or folder: a user and a group.
@@ -388,14 +312,88 @@ fs::path hardLinked(const fs::path& path, const fs::path& otherName) {
     return path;
 }
 
-// Where a fixture lives: on the temporary folder's own file system, or on a small
-// tmpfs mounted at `data` and filled up once the fixture is built, so that no block
-// is free (a full disk) or no inode (no new file can be made).
-enum class Disk { ordinary, noFreeBlocks, noFreeInodes };
-
 // The new table saved: the large one, or one whose file takes exactly the space on
 // disk the old file has, or half of it.
 enum class NewSize { large, oldFileSpace, halfOldFileSpace };
+
+// Access-list entries as the kernel stores them in system.posix_acl_access and
+// system.posix_acl_default: a version, then (tag, permissions, id) in tag order.
+struct AccessEntry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+};
+constexpr std::uint16_t kOwnerEntry = 0x01, kUserEntry = 0x02, kGroupEntry = 0x04, kMaskEntry = 0x10,
+                        kOtherEntry = 0x20;
+constexpr std::uint32_t kNoId = 0xffffffff;
+constexpr uid_t kDaemon = 1;
+
+void setAccessList(const fs::path& path, const char* attribute, std::initializer_list<AccessEntry> entries) {
+    std::string value(4, '\0');
+    value[0] = 2; // the format's version, little-endian
+    for (const AccessEntry& entry : entries) {
+        char bytes[8];
+        std::memcpy(bytes, &entry.tag, 2);
+        std::memcpy(bytes + 2, &entry.permissions, 2);
+        std::memcpy(bytes + 4, &entry.id, 4);
+        value.append(bytes, sizeof bytes);
+    }
+    if (setxattr(path.c_str(), attribute, value.data(), value.size(), 0) != 0) {
+        ADD_FAILURE() << "setting " << attribute << " on " << path << ": " << std::strerror(errno);
+    }
+}
+
+// A file its owner reads and writes, a group that reads, and one more user (daemon)
+// who may write it: the mask is rw-, so the mode shows the group as rw- too.
+fs::path withAccessList(const fs::path& path) {
+    setAccessList(path, "system.posix_acl_access",
+                  {{kOwnerEntry, 6, kNoId},
+                   {kUserEntry, 6, kDaemon},
+                   {kGroupEntry, 4, kNoId},
+                   {kMaskEntry, 6, kNoId},
+                   {kOtherEntry, 0, kNoId}});
+    return path;
+}
+
+fs::path withUserAttribute(const fs::path& path) {
+    const std::string value = "where this file came from";
+    if (setxattr(path.c_str(), "user.origin", value.data(), value.size(), 0) != 0) {
+        ADD_FAILURE() << "user.origin on " << path << ": " << std::strerror(errno);
+    }
+    return path;
+}
+
+// Bind mounts made by fixtures, undone when the situation's run is over.
+std::vector<fs::path> fixtureMounts;
+
+fs::path bindMounted(const fs::path& source, const fs::path& at) {
+    writeFileBytes(at, "");
+    giveTo(at, saver(), 0644);
+    const testing::AssertionResult own = ownMountNamespace();
+    if (!own) {
+        ADD_FAILURE() << own.message();
+    } else if (mount(source.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        ADD_FAILURE() << "bind mount " << source << " at " << at << ": " << std::strerror(errno);
+    } else {
+        fixtureMounts.push_back(at);
+    }
+    return at;
+}
+
+class FixtureMountsUndone {
+public:
+    FixtureMountsUndone() = default;
+    FixtureMountsUndone(const FixtureMountsUndone&) = delete;
+    FixtureMountsUndone& operator=(const FixtureMountsUndone&) = delete;
+    ~FixtureMountsUndone() {
+        for (const fs::path& at : fixtureMounts) {
+            if (umount2(at.c_str(), MNT_DETACH) != 0) {
+                ADD_FAILURE() << "umount " << at << ": " << std::strerror(errno);
+            }
+        }
+        fixtureMounts.clear();
+    }
+};
 
 // A file-system situation a save meets. The fixture is built in `data`, a folder of
 // the saver's with mode 0755, and gives the path the save is handed.
@@ -470,97 +468,28 @@ const Situation kSituations[] = {
      NewSize::oldFileSpace},
     {"full disk, new table larger than the old file's space", true, 0, ENOSPC, oldBindingFile, Disk::noFreeBlocks},
     {"no free inodes, so no temporary can be made", true, 0, 0, oldBindingFile, Disk::noFreeInodes},
-};
-
-// Mounts stay in a mount namespace of the test process's own, so that none reaches
-// the machine's and all vanish with the process, however it ends.
-testing::AssertionResult ownMountNamespace() {
-    static bool made = false;
-    if (!made && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)) {
-        return testing::AssertionFailure()
-               << "cannot make a mount namespace of the test's own (" << std::strerror(errno)
-               << "); the full-disk situations need root, as CI runs them";
-    }
-    made = true;
-    return testing::AssertionSuccess();
-}
-
-// A small tmpfs mounted over a fixture's folder, with that folder's owner and mode,
-// and filled after the fixture is built by unnamed files (O_TMPFILE), which hold
-// their space while open and show in no folder. Unmounted when destroyed.
-class SmallDisk {
-public:
-    SmallDisk() = default;
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    ~SmallDisk() {
-        for (const int fd : fillers) {
-            close(fd);
-        }
-        if (!at.empty() && umount2(at.c_str(), MNT_DETACH) != 0) {
-            ADD_FAILURE() << "umount " << at << ": " << std::strerror(errno);
-        }
-    }
-
-    testing::AssertionResult mount(const fs::path& folder, Disk disk) {
-        struct stat status = {};
-        if (stat(folder.c_str(), &status) != 0) {
-            return testing::AssertionFailure() << "stat " << folder << ": " << std::strerror(errno);
-        }
-        // 16 pages hold the old file and the large new table; 8 inodes leave a few
-        // free to fill once the fixture is built.
-        char options[128];
-        std::snprintf(options, sizeof options, "size=64k,nr_inodes=%d,mode=%04o,uid=%u,gid=%u",
-                      disk == Disk::noFreeInodes ? 8 : 1024, static_cast<unsigned>(status.st_mode & 07777),
-                      static_cast<unsigned>(status.st_uid), static_cast<unsigned>(status.st_gid));
-        const testing::AssertionResult own = ownMountNamespace();
-        if (!own) {
-            return own;
-        }
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) {
-            return testing::AssertionFailure() << "cannot mount a tmpfs (" << options << ") at " << folder << ": "
-                                               << std::strerror(errno) << "; the full-disk situations need root";
-        }
-        at = folder;
-        return testing::AssertionSuccess();
-    }
-
-    // Takes every free block (one file, written until ENOSPC) or every free inode (a
-    // file each, until ENOSPC); the bound only stops a tmpfs that ignored nr_inodes.
-    testing::AssertionResult fill(Disk disk) {
-        const std::string block(4096, 'f');
-        for (int files = 0; files < 64; ++files) {
-            const int fd = open(at.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd < 0 && errno == ENOSPC && disk == Disk::noFreeInodes) {
-                break;
-            }
-            if (fd < 0) {
-                return testing::AssertionFailure() << "O_TMPFILE in " << at << ": " << std::strerror(errno);
-            }
-            fillers.push_back(fd);
-            if (disk == Disk::noFreeBlocks) {
-                while (write(fd, block.data(), block.size()) > 0) {
-                }
-                if (errno != ENOSPC) {
-                    return testing::AssertionFailure() << "filling " << at << ": " << std::strerror(errno);
-                }
-                break;
-            }
-        }
-        struct statvfs space = {};
-        if (statvfs(at.c_str(), &space) != 0) {
-            return testing::AssertionFailure() << "statvfs " << at << ": " << std::strerror(errno);
-        }
-        const unsigned long freeLeft = disk == Disk::noFreeBlocks ? space.f_bfree : space.f_ffree;
-        if (freeLeft != 0) {
-            return testing::AssertionFailure() << at << " still has " << freeLeft << " free after filling";
-        }
-        return testing::AssertionSuccess();
-    }
-
-private:
-    fs::path at;
-    std::vector<int> fillers;
+    // What a rename would drop and a plain rewrite keeps on the file itself.
+    {"file with an access list (a named user, a mask)", true, 0, 0,
+     [](const fs::path& d) { return withAccessList(oldBindingFile(d)); }},
+    {"file with an access list, on tmpfs", true, 0, 0,
+     [](const fs::path& d) { return withAccessList(oldBindingFile(d)); }, Disk::tmpfs},
+    {"file with a user extended attribute", true, 0, 0,
+     [](const fs::path& d) { return withUserAttribute(oldBindingFile(d)); }},
+    {"file with a user extended attribute, on tmpfs", true, 0, 0,
+     [](const fs::path& d) { return withUserAttribute(oldBindingFile(d)); }, Disk::tmpfs},
+    {"file without an access list in a folder with a default one", true, 0, 0,
+     [](const fs::path& d) {
+         const fs::path file = oldBindingFile(d);
+         setAccessList(d, "system.posix_acl_default",
+                       {{kOwnerEntry, 7, kNoId},
+                        {kUserEntry, 7, kDaemon},
+                        {kGroupEntry, 5, kNoId},
+                        {kMaskEntry, 7, kNoId},
+                        {kOtherEntry, 5, kNoId}});
+         return file;
+     }},
+    {"file that is a mount point (a file bind-mounted over it)", true, 0, 0,
+     [](const fs::path& d) { return bindMounted(oldFile(d / "source.cfg", 0644), d / kBindingFileName); }},
 };
 
 // The new table a situation saves over the fixture's `target`.
@@ -600,51 +529,29 @@ struct SaveResult {
     int error; // errno of a failed save; -1 when the size limit could not be set
 };
 
-// Everything under `root`, a line per entry: its path, and for a folder or a special
-// file its type, mode and owner; for a link its text; for a file its mode, owner,
-// every name it has there, and whether it holds the old table, the new one, or
-// neither (torn).
-std::vector<std::string> snapshot(const fs::path& root, const std::string& oldBytes, const std::string& newBytes) {
-    struct Entry {
-        std::string name;
-        struct stat status;
-    };
-    std::vector<Entry> entries;
-    std::map<std::pair<dev_t, ino_t>, std::string> namesOfFile;
-    for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
-        Entry entry = {item.path().lexically_relative(root).string(), {}};
-        if (lstat(item.path().c_str(), &entry.status) != 0) {
-            ADD_FAILURE() << "lstat " << item.path() << ": " << std::strerror(errno);
-            continue;
-        }
-        std::string& names = namesOfFile[{entry.status.st_dev, entry.status.st_ino}];
-        names += (names.empty() ? "" : "+") + entry.name;
-        entries.push_back(entry);
+// The file system a fixture lives on, by name where it is a common one.
+std::string fileSystemOf(const fs::path& path) {
+    struct statfs about = {};
+    if (statfs(path.c_str(), &about) != 0) {
+        return std::string("unknown: ") + std::strerror(errno);
     }
-    std::vector<std::string> lines;
-    for (const Entry& entry : entries) {
-        const struct stat& s = entry.status;
-        char mode[32];
-        std::snprintf(mode, sizeof mode, "%04o %u:%u", static_cast<unsigned>(s.st_mode & 07777),
-                      static_cast<unsigned>(s.st_uid), static_cast<unsigned>(s.st_gid));
-        std::string line = entry.name;
-        if (S_ISLNK(s.st_mode)) {
-            line += " link to " + fs::read_symlink(root / entry.name).string();
-        } else if (S_ISDIR(s.st_mode)) {
-            line += std::string(" folder ") + mode;
-        } else if (!S_ISREG(s.st_mode)) {
-            line += std::string(" special file ") + mode;
-        } else {
-            const std::string bytes = readFileBytes(root / entry.name);
-            line += std::string(" file ") + mode + " names=" + namesOfFile[{s.st_dev, s.st_ino}] + " content=" +
-                    (bytes == oldBytes   ? "old"
-                     : bytes == newBytes ? "new"
-                                         : "torn");
-        }
-        lines.push_back(line);
+    switch (static_cast<unsigned long>(about.f_type)) {
+    case 0xEF53:
+        return "ext4";
+    case 0x01021994:
+        return "tmpfs";
+    case 0x794C7630:
+        return "overlay";
+    case 0x58465342:
+        return "xfs";
+    case 0x9123683E:
+        return "btrfs";
+    default: {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "type 0x%lx", static_cast<unsigned long>(about.f_type));
+        return hex;
     }
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    }
 }
 
 std::string describe(const SaveResult& result) {
@@ -664,18 +571,24 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
         SaveResult results[2] = {};
         std::vector<std::string> after[2];
         std::string newBytes[2];
+        std::string fileSystem;
         for (const bool byGorvane : {false, true}) {
             TempFolder folder;
             ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
             const fs::path data = folderAt(folder.path() / "data", 0755);
             SmallDisk disk; // unmounted before the folder goes
+            FixtureMountsUndone mounts;
             if (situation.disk != Disk::ordinary) {
                 ASSERT_TRUE(disk.mount(data, situation.disk));
             }
+            const testing::TestResult& soFar = *testing::UnitTest::GetInstance()->current_test_info()->result();
+            const int failuresBefore = soFar.total_part_count();
             const fs::path target = situation.build(data);
+            ASSERT_EQ(soFar.total_part_count(), failuresBefore) << "the fixture could not be built";
+            fileSystem = fileSystemOf(data);
             const BindingTable table = newTableFor(situation, target);
             const std::string& bytes = newBytes[byGorvane] = formatBindings(table);
-            if (situation.disk != Disk::ordinary) {
+            if (situation.disk == Disk::noFreeBlocks || situation.disk == Disk::noFreeInodes) {
                 ASSERT_TRUE(disk.fill(situation.disk));
             }
             SaveResult& result = results[byGorvane];
@@ -703,12 +616,10 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
         }
         const SaveResult& plain = results[0];
         const SaveResult& gorvane = results[1];
-        const bool plainTore = std::any_of(after[0].begin(), after[0].end(), [](const std::string& line) {
-            return line.find("content=torn") != std::string::npos;
-        });
-        std::printf("%-60s plain rewrite %-44s Gorvane %s (new table %zu bytes)\n", situation.name,
-                    (describe(plain) + (plainTore ? ", file torn" : "")).c_str(), describe(gorvane).c_str(),
-                    newBytes[1].size());
+        const bool plainTore = showsTornFile(after[0]);
+        std::printf("%-60s on %-7s plain rewrite %-44s Gorvane %s (new table %zu bytes)\n", situation.name,
+                    fileSystem.c_str(), (describe(plain) + (plainTore ? ", file torn" : "")).c_str(),
+                    describe(gorvane).c_str(), newBytes[1].size());
         EXPECT_EQ(newBytes[1], newBytes[0]) << "the two fixtures differ";
         // The fixture really is the situation named: the plain rewrite meets it as expected.
         EXPECT_EQ(plain.saved, situation.plainError == 0);
@@ -716,14 +627,7 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
         EXPECT_EQ(gorvane.saved, plain.saved) << describe(gorvane);
         EXPECT_EQ(gorvane.error, plain.error) << describe(gorvane);
 
-        std::vector<std::string> expected = after[0];
-        for (std::string& line : expected) {
-            const std::size_t torn = line.find("content=torn");
-            if (torn != std::string::npos) {
-                line.replace(torn, std::string("content=torn").size(), "content=old");
-            }
-        }
-        EXPECT_EQ(after[1], expected) << "plain rewrite left:\n  " << testing::PrintToString(after[0]);
+        EXPECT_EQ(after[1], withOldForTorn(after[0])) << "plain rewrite left:\n  " << testing::PrintToString(after[0]);
     }
 }
 

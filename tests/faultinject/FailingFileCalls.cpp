@@ -1,16 +1,20 @@
 // Test-only library, preloaded (LD_PRELOAD) into a program to make its file calls fail
 // on demand, as SQLite's I/O-error tests do. It interposes open, openat, readlink, fstat,
-// fchown, fchmod, fallocate, write, ftruncate, fsync, close and rename; nothing is
+// fchown, fchmod, flistxattr, fgetxattr, fsetxattr, fremovexattr, fallocate, write,
+// ftruncate, fsync, close and rename; nothing is
 // counted until the program calls gorvaneFaultArm(). A failed call returns what the
 // real one would on that error: write and fallocate ENOSPC, the others EIO; or, on a
 // full quota, EDQUOT from each call that may meet one (a quota is counted when a file
 // is made or given to another owner, and a flush may be the first to report it, as
-// over NFS). A failed close still releases the descriptor, as Linux does.
+// over NFS). A failed close still releases the descriptor, as Linux does. A plan may
+// instead stop the process before its N-th call, for a parent that kills it there.
 #undef _FORTIFY_SOURCE // its inline open() would clash with the definitions below
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +30,9 @@ namespace {
 struct FaultPlan {
     bool armed = false;
     long failAt = 0;
+    long stopAt = 0;
+    const char* named = nullptr; // fail the calls of this name instead of the N-th call
+    int error = 0;               // the failed call's errno instead of its usual one
     bool persist = false;
     bool quota = false;
     size_t writeLimit = 0;
@@ -50,9 +57,19 @@ bool failThisCall(const char* call, int error) {
         return false;
     }
     const long number = ++plan.report.callsCounted;
-    const bool fails = plan.failAt > 0 && (number == plan.failAt || (plan.persist && number > plan.failAt));
+    if (number == plan.stopAt) {
+        // Everything before this call is done and nothing of it is: the parent's kill
+        // lands exactly here, however fast or slow the machine.
+        raise(SIGSTOP);
+    }
+    const bool fails = plan.named
+                           ? std::strcmp(call, plan.named) == 0 && (plan.persist || plan.report.faultsInjected == 0)
+                           : plan.failAt > 0 && (number == plan.failAt || (plan.persist && number > plan.failAt));
     if (!fails) {
         return false;
+    }
+    if (plan.error != 0) {
+        error = plan.error;
     }
     if (plan.report.faultsInjected++ == 0) {
         std::snprintf(plan.report.firstFault, sizeof plan.report.firstFault, "%s", call);
@@ -93,6 +110,10 @@ extern "C" {
 void gorvaneFaultArm() {
     plan = FaultPlan{};
     plan.failAt = environmentNumber("GORVANE_FAULT_CALL");
+    plan.stopAt = environmentNumber("GORVANE_FAULT_STOP");
+    const char* named = std::getenv("GORVANE_FAULT_NAMED");
+    plan.named = named && *named ? named : nullptr;
+    plan.error = static_cast<int>(environmentNumber("GORVANE_FAULT_ERRNO"));
     const char* mode = std::getenv("GORVANE_FAULT_MODE");
     plan.persist = mode && std::strcmp(mode, "persist") == 0;
     const char* full = std::getenv("GORVANE_FAULT_FULL");
@@ -159,6 +180,38 @@ int fchmod(int fd, mode_t mode) {
         return -1;
     }
     return realFchmod(fd, mode);
+}
+
+ssize_t flistxattr(int fd, char* names, size_t size) {
+    static const auto realFlistxattr = next<ssize_t (*)(int, char*, size_t)>("flistxattr");
+    if (failThisCall("flistxattr", EIO)) {
+        return -1;
+    }
+    return realFlistxattr(fd, names, size);
+}
+
+ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
+    static const auto realFgetxattr = next<ssize_t (*)(int, const char*, void*, size_t)>("fgetxattr");
+    if (failThisCall("fgetxattr", EIO)) {
+        return -1;
+    }
+    return realFgetxattr(fd, name, value, size);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+    static const auto realFsetxattr = next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+    if (failThisCall("fsetxattr", noRoom(EIO))) {
+        return -1;
+    }
+    return realFsetxattr(fd, name, value, size, flags);
+}
+
+int fremovexattr(int fd, const char* name) {
+    static const auto realFremovexattr = next<int (*)(int, const char*)>("fremovexattr");
+    if (failThisCall("fremovexattr", EIO)) {
+        return -1;
+    }
+    return realFremovexattr(fd, name);
 }
 
 int fallocate(int fd, int mode, off_t offset, off_t length) {

@@ -1,0 +1,28 @@
+// Wine's stdio.h, with what it lacks: the va_list scanf family, which Microsoft's
+// header defines inline over ucrtbase.dll's common entry as Wine's own fscanf is,
+// and the stream-buffer access std::basic_filebuf uses.
+#pragma once
+
+#include_next <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+_ACRTIMP errno_t __cdecl _get_stream_buffer_pointers(FILE* _Stream, char*** _Base, char*** _Pointer, int** _Count);
+
+#ifdef __cplusplus
+}
+#endif
+
+static inline int __cdecl vfscanf(FILE* _Stream, char const* _Format, va_list _Args) {
+    return __stdio_common_vfscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, _Stream, _Format, NULL, _Args);
+}
+
+static inline int __cdecl vscanf(char const* _Format, va_list _Args) {
+    return vfscanf(stdin, _Format, _Args);
+}
+
+static inline int __cdecl vsscanf(char const* _Buffer, char const* _Format, va_list _Args) {
+    return __stdio_common_vsscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, _Buffer, (size_t)-1, _Format, NULL, _Args);
+}

@@ -1,0 +1,77 @@
+// std::exception and its two runtime-thrown children, laid out as Microsoft's
+// runtime lays them out: a pointer to the function table (slot 0 the destructor,
+// slot 1 what()), then the message and whether the object owns it. Exceptions
+// thrown by msvcp140.dll or vcruntime140.dll are caught here by these types, and
+// exceptions thrown here are caught by code built with MSVC, so nothing may move.
+#pragma once
+
+#include <eh.h>
+
+#pragma pack(push, _CRT_PACKING)
+
+extern "C" {
+struct __std_exception_data {
+    char const* _What;
+    bool _DoFree;
+};
+
+_VCRTIMP void __cdecl __std_exception_copy(__std_exception_data const* _From, __std_exception_data* _To);
+_VCRTIMP void __cdecl __std_exception_destroy(__std_exception_data* _Data);
+}
+
+namespace std {
+
+class exception {
+public:
+    exception() noexcept : _Data() {}
+
+    // Copies the message: the object owns its copy.
+    explicit exception(char const* const _Message) noexcept : _Data() {
+        __std_exception_data _Init = {_Message, true};
+        __std_exception_copy(&_Init, &_Data);
+    }
+
+    // Keeps a pointer to a message that outlives the object (a string literal).
+    exception(char const* const _Message, int) noexcept : _Data() { _Data._What = _Message; }
+
+    exception(exception const& _Other) noexcept : _Data() { __std_exception_copy(&_Other._Data, &_Data); }
+
+    exception& operator=(exception const& _Other) noexcept {
+        if (this != &_Other) {
+            __std_exception_destroy(&_Data);
+            __std_exception_copy(&_Other._Data, &_Data);
+        }
+        return *this;
+    }
+
+    virtual ~exception() noexcept { __std_exception_destroy(&_Data); }
+
+    _NODISCARD virtual char const* what() const { return _Data._What ? _Data._What : "Unknown exception"; }
+
+private:
+    __std_exception_data _Data;
+};
+
+class bad_exception : public exception {
+public:
+    bad_exception() noexcept : exception("bad exception", 1) {}
+};
+
+class bad_alloc : public exception {
+public:
+    bad_alloc() noexcept : exception("bad allocation", 1) {}
+
+private:
+    friend class bad_array_new_length;
+
+    bad_alloc(char const* const _Message) noexcept : exception(_Message, 1) {}
+};
+
+class bad_array_new_length : public bad_alloc {
+public:
+    bad_array_new_length() noexcept : bad_alloc("bad array new length") {}
+};
+
+} // namespace std
+
+#pragma pack(pop)
