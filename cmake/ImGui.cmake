@@ -6,7 +6,8 @@
 set(GORVANE_IMGUI_UPSTREAM_DIR "${CMAKE_SOURCE_DIR}/third_party/imgui")
 set(GORVANE_IMGUI_PATCH "${GORVANE_IMGUI_UPSTREAM_DIR}/loader.patch")
 set(GORVANE_IMGUI_DIR "${CMAKE_BINARY_DIR}/imgui")
-find_program(GORVANE_PATCH_PROGRAM patch REQUIRED)
+# On Windows, Git for Windows carries one.
+find_program(GORVANE_PATCH_PROGRAM patch PATHS "$ENV{ProgramFiles}/Git/usr/bin" REQUIRED)
 
 # A change to the sources goes into the patch: upstream's files stay as released.
 file(STRINGS "${GORVANE_IMGUI_UPSTREAM_DIR}/upstream.sha256" upstream_sums)
