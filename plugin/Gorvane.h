@@ -52,4 +52,7 @@ public:
     // Set by a load that found the file but could not read it; every save is then
     // refused until the next load, so the bindings in it are never written over.
     bool bindingFileUnread = false;
+    // The file's full path in UTF-8, as the last load found it: the page's warning
+    // names it on every frame without asking the host.
+    std::string bindingFilePath;
 };

@@ -245,6 +245,10 @@ void drawStatus(const SettingsPanelState& state) {
         ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
         ImGui::TextWrapped("%s", kBindingsNotSaved);
         ImGui::PopStyleColor();
+        // Where the file is and the way out, for a player who reads no log.
+        ImGui::TextWrapped("File: %s. Make it readable, or close the program that has it open, then load Gorvane "
+                           "again or restart the game.",
+                           state.bindingFilePath.c_str());
     }
     ImGui::Text("Total bindings: %d", static_cast<int>(state.bindings.size()));
     // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0

@@ -20,7 +20,8 @@ struct SettingsPanelState {
     std::string& newCodeBuffer;
     std::string& editCodeBuffer;
     bool& enabled;
-    bool bindingFileUnread; // shows the warning that nothing is saved
+    bool bindingFileUnread;             // shows the warning that nothing is saved
+    const std::string& bindingFilePath; // the file the warning names, as the load found it
 };
 
 // What the plug-in must do once the page is drawn.

@@ -114,6 +114,7 @@ __attribute__((no_sanitize("vptr"))) void dirty(Gorvane& plugin) {
     plugin.editingSlot = 4;
     plugin.newCodeBuffer = "n";
     plugin.editCodeBuffer = "e";
+    plugin.bindingFilePath = "preset_bindings.cfg";
     plugin.enabled = false;
 }
 
@@ -123,6 +124,7 @@ __attribute__((no_sanitize("vptr"))) void expectFresh(Gorvane& plugin) {
     EXPECT_EQ(plugin.editingSlot, std::nullopt);
     EXPECT_EQ(plugin.newCodeBuffer, "");
     EXPECT_EQ(plugin.editCodeBuffer, "");
+    EXPECT_EQ(plugin.bindingFilePath, "") << "no load yet";
     EXPECT_TRUE(plugin.enabled);
     EXPECT_EQ(plugin.consoleHandle, nullptr);
     EXPECT_EQ(plugin.gameHandle, nullptr);

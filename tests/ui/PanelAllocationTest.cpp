@@ -61,3 +61,18 @@ TEST_F(PanelAllocations, SteadyFramesAllocateNothingAnAddDoes) {
     EXPECT_GT(pageAllocations, 0u);
     EXPECT_NE(driver.findText("Total bindings: 4"), nullptr);
 }
+
+// The warning under an unread binding file names the file: its path is kept from
+// the load, not built again on every frame.
+TEST_F(PanelAllocations, SteadyFramesWithTheUnreadFileWarningAllocateNothing) {
+    loadPluginWithBindingFileUnreadable();
+    ASSERT_NE(driver.findText("Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded"),
+              nullptr);
+
+    EXPECT_EQ(steadyFrameAllocations(), 0u);
+    bool fileNamed = false;
+    for (const DrawnText& text : driver.texts()) {
+        fileNamed = fileNamed || text.text.rfind("File: ", 0) == 0;
+    }
+    EXPECT_TRUE(fileNamed) << "the warning's second line is shown";
+}

@@ -64,6 +64,15 @@ protected:
         loadPluginAgain();
     }
 
+    // Loads the plug-in again with a folder where the binding file should be: the
+    // file exists but cannot be read.
+    void loadPluginWithBindingFileUnreadable() {
+        host.unloadPlugin(); // which writes the table it had
+        std::filesystem::remove(bindingFile());
+        std::filesystem::create_directory(bindingFile());
+        loadPluginAgain();
+    }
+
     // Opens the header of the binding of this slot; the next frame draws its form.
     void openBinding(std::int32_t slot, const char* header) {
         driver.click(header, inBinding(slot));
