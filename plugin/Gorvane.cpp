@@ -7,6 +7,7 @@
 //   [SECTION] Settings page
 #include "Gorvane.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "BindingFile.h"
@@ -118,7 +119,9 @@ void Gorvane::onUnload() {
 //-----------------------------------------------------------------------------
 
 void Gorvane::loadBindings() {
-    const LoadResult result = loadBindingFile(gameHandle->GetDataFolder() / kBindingFileName, bindings);
+    const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
+    bindingFilePath = file.u8string();
+    const LoadResult result = loadBindingFile(file, bindings);
     bindingFileUnread = result == LoadResult::Unreadable;
     if (bindingFileUnread) {
         consoleHandle->log(kBindingsNotLoaded);
@@ -207,8 +210,9 @@ void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*
 //-----------------------------------------------------------------------------
 
 void Gorvane::drawSettings() {
-    const SettingsPanelRequests requests = drawSettingsPanel(
-        {bindings, equippedSlot, editingSlot, newCodeBuffer, editCodeBuffer, enabled, bindingFileUnread});
+    const SettingsPanelRequests requests =
+        drawSettingsPanel({bindings, equippedSlot, editingSlot, newCodeBuffer, editCodeBuffer, enabled,
+                           bindingFileUnread, bindingFilePath});
     if (requests.enabledClicked) {
         consoleHandle->getCvar("gv_enabled").setValue(enabled ? 1 : 0);
     }

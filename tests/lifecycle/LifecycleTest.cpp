@@ -112,8 +112,9 @@ __attribute__((no_sanitize("vptr"))) void dirty(Gorvane& plugin) {
     plugin.bindings[4] = "code";
     plugin.equippedSlot = 4;
     plugin.editingSlot = 4;
-    plugin.newCodeBuffer[0] = 'n';
-    plugin.editCodeBuffer[0] = 'e';
+    plugin.newCodeBuffer = "n";
+    plugin.editCodeBuffer = "e";
+    plugin.bindingFilePath = "preset_bindings.cfg";
     plugin.enabled = false;
 }
 
@@ -121,8 +122,9 @@ __attribute__((no_sanitize("vptr"))) void expectFresh(Gorvane& plugin) {
     EXPECT_TRUE(plugin.bindings.empty());
     EXPECT_EQ(plugin.equippedSlot, std::nullopt);
     EXPECT_EQ(plugin.editingSlot, std::nullopt);
-    EXPECT_EQ(std::string(plugin.newCodeBuffer, sizeof plugin.newCodeBuffer), std::string(kCodeBufferSize, '\0'));
-    EXPECT_EQ(std::string(plugin.editCodeBuffer, sizeof plugin.editCodeBuffer), std::string(kCodeBufferSize, '\0'));
+    EXPECT_EQ(plugin.newCodeBuffer, "");
+    EXPECT_EQ(plugin.editCodeBuffer, "");
+    EXPECT_EQ(plugin.bindingFilePath, "") << "no load yet";
     EXPECT_TRUE(plugin.enabled);
     EXPECT_EQ(plugin.consoleHandle, nullptr);
     EXPECT_EQ(plugin.gameHandle, nullptr);
