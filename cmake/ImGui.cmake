@@ -18,7 +18,9 @@ function(gorvane_imgui_library name)
   # A plug-in carries its own copy: none of it may leak out of the library.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${name} PRIVATE "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+  if(NOT MSVC)
+    target_compile_options(${name} PRIVATE "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+  endif()
   if(ARG_TEST_ENGINE)
     target_compile_definitions(${name} PUBLIC IMGUI_ENABLE_TEST_ENGINE)
   endif()
