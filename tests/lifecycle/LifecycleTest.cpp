@@ -67,7 +67,12 @@ TEST_F(GorvaneLibrary, DescriptorBytes) {
 
     EXPECT_EQ(littleEndianAt(bytes, 0, 4), 95u);
     EXPECT_EQ(littleEndianAt(bytes, 4, 4), 0u);
+    // The source path as the compiler spells it: Microsoft's with Windows' separator.
+#ifdef _MSC_VER
+    EXPECT_EQ(textAt(bytes, 8), "plugin\\Gorvane.cpp");
+#else
     EXPECT_EQ(textAt(bytes, 8), "plugin/Gorvane.cpp");
+#endif
     EXPECT_EQ(textAt(bytes, 16), "Gorvane");
     EXPECT_EQ(textAt(bytes, 24), "Gorvane");
     EXPECT_EQ(textAt(bytes, 32), "1.1.1");
