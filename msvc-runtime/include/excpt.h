@@ -6,17 +6,17 @@
 #include_next <excpt.h>
 
 #ifndef GetExceptionCode
-#define GetExceptionCode _exception_code
-#define GetExceptionInformation (struct _EXCEPTION_POINTERS*)_exception_info
-#define AbnormalTermination _abnormal_termination
+#  define GetExceptionCode _exception_code
+#  define GetExceptionInformation (struct _EXCEPTION_POINTERS*)_exception_info
+#  define AbnormalTermination _abnormal_termination
 
-#ifdef __cplusplus
+#  ifdef __cplusplus
 extern "C" {
-#endif
+#  endif
 unsigned long __cdecl _exception_code(void);
 void* __cdecl _exception_info(void);
 int __cdecl _abnormal_termination(void);
-#ifdef __cplusplus
+#  ifdef __cplusplus
 }
-#endif
+#  endif
 #endif

@@ -6,5 +6,5 @@
 #include_next <windef.h>
 
 #if defined(__cplusplus) && defined(inline)
-#undef inline
+#  undef inline
 #endif
