@@ -3,6 +3,7 @@
 // and that nothing of the plug-in is left running once the host has unloaded it.
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #  include <dlfcn.h>
 #endif
 
+#include "Engine.h"
 #include "Gorvane.h"
 #include "PluginLibrary.h"
 #include "SandboxSession.h"
@@ -36,6 +38,13 @@ std::string textAt(const unsigned char* bytes, std::size_t offset) {
     const auto address = static_cast<std::uintptr_t>(littleEndianAt(bytes, offset, 8));
     return address ? std::string(reinterpret_cast<const char*>(address)) : "<null>";
 }
+
+// A console handle the plugin object shares while it lives, so its use count
+// shows when the object dies.
+struct MarkerHandle {
+    sandbox::Engine engine{std::filesystem::path()};
+    std::shared_ptr<CVarManagerWrapper> handle = engine.makeConsoleHandle(engine.newOwner());
+};
 
 // The library opened as a host opens it, with its two entry points.
 class GorvaneLibrary : public ::testing::Test {
@@ -129,16 +138,15 @@ __attribute__((no_sanitize("vptr"))) void expectFresh(Gorvane& plugin) {
 }
 
 TEST_F(GorvaneLibrary, GetPluginAfterDeleteMeMakesAFreshObject) {
-    // The object shares this handle while it lives, so the count shows when it dies.
-    const auto marker = std::make_shared<CVarManagerWrapper>(nullptr);
+    const MarkerHandle marker;
     PluginHolder* holder = getPlugin();
     expectFresh(fieldsOf(*holder));
     dirty(fieldsOf(*holder));
-    (*holder)->consoleHandle = marker;
-    EXPECT_EQ(marker.use_count(), 2);
+    (*holder)->consoleHandle = marker.handle;
+    EXPECT_EQ(marker.handle.use_count(), 2);
 
     deleteMe();
-    EXPECT_EQ(marker.use_count(), 1);
+    EXPECT_EQ(marker.handle.use_count(), 1);
 
     EXPECT_EQ(getPlugin(), holder);
     ASSERT_TRUE(*holder);
@@ -146,35 +154,35 @@ TEST_F(GorvaneLibrary, GetPluginAfterDeleteMeMakesAFreshObject) {
 }
 
 TEST_F(GorvaneLibrary, HostCopyKeepsTheObjectAliveAfterDeleteMe) {
-    const auto marker = std::make_shared<CVarManagerWrapper>(nullptr);
+    const MarkerHandle marker;
     PluginHolder* holder = getPlugin();
     PluginHolder hostCopy = *holder;
-    hostCopy->consoleHandle = marker;
+    hostCopy->consoleHandle = marker.handle;
 
     deleteMe();
     EXPECT_FALSE(*holder);
     EXPECT_EQ(hostCopy.use_count(), 1);
-    EXPECT_EQ(marker.use_count(), 2);
+    EXPECT_EQ(marker.handle.use_count(), 2);
     auto* window = dynamic_cast<PluginSettingsWindow*>(hostCopy.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->panelName(), "Gorvane");
 
     hostCopy.reset();
-    EXPECT_EQ(marker.use_count(), 1);
+    EXPECT_EQ(marker.handle.use_count(), 1);
 }
 
 TEST(GorvaneTeardown, ClosingTheLibraryReleasesTheHoldersUse) {
-    const auto marker = std::make_shared<CVarManagerWrapper>(nullptr);
+    const MarkerHandle marker;
     sandbox::PluginLibrary library;
     std::string error;
     ASSERT_TRUE(library.open(GORVANE_PLUGIN_PATH, error)) << error;
     const auto getPlugin = reinterpret_cast<PluginHolder* (*)()>(library.symbol("getPlugin"));
     ASSERT_NE(getPlugin, nullptr);
-    (*getPlugin())->consoleHandle = marker;
-    EXPECT_EQ(marker.use_count(), 2);
+    (*getPlugin())->consoleHandle = marker.handle;
+    EXPECT_EQ(marker.handle.use_count(), 2);
 
     library.close();
-    EXPECT_EQ(marker.use_count(), 1);
+    EXPECT_EQ(marker.handle.use_count(), 1);
 }
 
 // Each test loads the library itself: what loading does is part of what it checks.
