@@ -3,7 +3,6 @@
 #include "PanelPages.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "BenchFixtures.h"
 #include "imgui_internal.h"
@@ -39,11 +38,11 @@ bool SettingsPage::openFirstInEditMode(HeadlessFrame& frame) {
     frame.run(*this);
     const int closedVertices = frame.renderedVertices();
     ImGuiWindow* list = childWindowOf(frame.settingsWindow());
-    if (list == nullptr || code.size() >= kCodeBufferSize) {
+    if (list == nullptr) {
         return false;
     }
     plugin.editingSlot = slot;
-    std::memcpy(plugin.editCodeBuffer, code.c_str(), code.size() + 1);
+    plugin.editCodeBuffer = code;
     // The header's identity: its label inside PushID(slot) inside the list window.
     const ImGuiID scope = ImHashData(&slot, sizeof slot, list->ID);
     list->StateStorage.SetInt(ImHashStr(presetLabel(slot).c_str(), 0, scope), 1);

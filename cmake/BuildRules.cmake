@@ -21,9 +21,10 @@ function(gorvane_warnings target)
 endfunction()
 
 # Debug info names the compiler's working folder, which is the build folder: on
-# Windows it is mapped away, so that builds in different folders give the same DLL.
+# Windows it is mapped away, so that builds in different folders give the same DLL
+# (the clang-cl toolchain maps it for every target itself).
 function(gorvane_reproducible target)
-  if(WIN32)
+  if(WIN32 AND NOT MSVC)
     target_compile_options(${target} PRIVATE "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
   endif()
 endfunction()

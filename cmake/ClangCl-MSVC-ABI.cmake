@@ -65,6 +65,8 @@ set(gorvane_clang_cl_flags
 list(JOIN gorvane_clang_cl_flags " " gorvane_clang_cl_flags)
 string(APPEND CMAKE_C_FLAGS_INIT " ${gorvane_clang_cl_flags}")
 string(APPEND CMAKE_CXX_FLAGS_INIT " ${gorvane_clang_cl_flags}")
+# Version resources include Windows' resource headers (winver.h).
+string(APPEND CMAKE_RC_FLAGS_INIT " /I ${gorvane_wine_include}/windows")
 # Every module names its runtime and system libraries itself (msvc-runtime/:
 # link_libraries), never CMake's default list of Windows SDK libraries.
 # The PDB (whose hash names it in the image under /Brepro) makes the build

@@ -59,8 +59,11 @@ function(gorvane_imgui_library name)
   # A plug-in carries its own copy: none of it may leak out of the library.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  # The sources' paths as the tree names them, wherever the build folder is.
-  target_compile_options(${name} PRIVATE "-ffile-prefix-map=${dir}=third_party/imgui")
+  # The sources' paths as the tree names them, wherever the build folder is (the
+  # Microsoft-ABI toolchain maps the build folder as a whole).
+  if(NOT MSVC)
+    target_compile_options(${name} PRIVATE "-ffile-prefix-map=${dir}=third_party/imgui")
+  endif()
   if(ARG_TEST_ENGINE)
     cmake_path(GET ARG_TEST_ENGINE PARENT_PATH config_dir)
     cmake_path(GET ARG_TEST_ENGINE FILENAME config_name)

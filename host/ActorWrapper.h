@@ -1,17 +1,26 @@
-// The caller of a game event. A host value type: copied and destroyed only
-// through pluginsdk, which counts the live handles.
+// The caller of a game event. A host value type: the object's address, then the
+// host's own state; copied and destroyed only through pluginsdk, which counts the
+// live handles.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "ObjectWrapper.h"
 #include "SdkExport.h"
 
-class PLUGINSDK_API ActorWrapper {
+class PLUGINSDK_API ActorWrapper : public ObjectWrapper {
 public:
-    explicit ActorWrapper(std::uintptr_t memoryAddress);
+    struct State;
+
+    ActorWrapper(std::uintptr_t memoryAddress);
     ActorWrapper(const ActorWrapper& other);
-    ActorWrapper& operator=(const ActorWrapper& other);
+    ActorWrapper& operator=(ActorWrapper other);
     ~ActorWrapper();
 
-    std::uintptr_t memoryAddress;
+private:
+    std::unique_ptr<State> state;
 };
+
+// The base first, then the state: the loader's library reads these bytes.
+static_assert(sizeof(ActorWrapper) == 16);

@@ -1,21 +1,24 @@
 // A handle to one console variable. A host value type: copied and destroyed only
-// through pluginsdk, which counts the live handles.
+// through pluginsdk, which counts the live handles. Only the host makes one.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "SdkExport.h"
 
 class PLUGINSDK_API CVarWrapper {
 public:
+    // The host's side of the handle; it alone makes handles, so it is where the
+    // private constructor is reached from.
     struct State;
-    explicit CVarWrapper(State* state);
+
     CVarWrapper(const CVarWrapper& other);
-    CVarWrapper& operator=(const CVarWrapper& other);
+    CVarWrapper& operator=(CVarWrapper other);
     ~CVarWrapper();
 
-    bool IsNull() const;
+    bool IsNull();
     void addOnValueChanged(std::function<void(std::string, CVarWrapper)> callback);
     bool getBoolValue();
     int getIntValue();
@@ -25,5 +28,9 @@ public:
     void setValue(std::string value);
 
 private:
-    State* state;
+    explicit CVarWrapper(std::unique_ptr<State> handleState);
+
+    std::unique_ptr<State> state;
 };
+
+static_assert(sizeof(CVarWrapper) == 8);

@@ -4,32 +4,40 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "ActorWrapper.h"
+#include "ObjectWrapper.h"
 #include "SdkExport.h"
 
 class PLUGINSDK_API GameWrapper {
 public:
-    struct Registrar;
-    explicit GameWrapper(Registrar* registrar);
+    struct State; // the host's side; it makes the instances
+
     GameWrapper(const GameWrapper&) = delete;
     GameWrapper& operator=(const GameWrapper&) = delete;
     ~GameWrapper();
 
     // Runs the callback after each occurrence of the event, with its caller, a
-    // pointer to its parameter block (may be null) and its name.
-    template <typename Caller>
+    // pointer to its parameter block (may be null) and its name. Defined in
+    // pluginsdk for the caller types the host offers (below); the second template
+    // parameter is part of the function's name in the library.
+    template <typename T, typename std::enable_if<std::is_base_of<ObjectWrapper, T>::value>::type* = nullptr>
     void HookEventWithCallerPost(std::string eventName,
-                                 std::function<void(Caller caller, void* parameters, std::string eventName)> callback);
+                                 std::function<void(T caller, void* parameters, std::string eventName)> callback);
 
     std::filesystem::path GetDataFolder();
 
 private:
-    Registrar* registrar;
+    explicit GameWrapper(std::unique_ptr<State> handleState);
+
+    std::unique_ptr<State> state;
 };
 
-// The one caller type the host offers.
-template <>
-PLUGINSDK_API void GameWrapper::HookEventWithCallerPost<ActorWrapper>(
+static_assert(sizeof(GameWrapper) == 8);
+
+// The one caller type the host offers, instantiated in pluginsdk.
+extern template PLUGINSDK_API void GameWrapper::HookEventWithCallerPost<ActorWrapper>(
     std::string eventName, std::function<void(ActorWrapper caller, void* parameters, std::string eventName)> callback);

@@ -16,8 +16,9 @@
 #  define PLUGINSDK_API GV_DLL_IMPORT
 #endif
 
-// The plug-in library exports the members of BakkesModPlugin; every other module
-// that needs the class's type information compiles its own copy of them.
+// The plug-in library exports the whole of BakkesModPlugin (its table, type
+// information and the compiler's special members); every other module that needs
+// them compiles its own copy from the header, where they are all inline.
 #if defined(BAKKESMOD_PLUGIN_BUILD) || !defined(_WIN32)
 #  define BAKKESMOD_PLUGIN_API GV_DLL_EXPORT
 #else

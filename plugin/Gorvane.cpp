@@ -7,6 +7,7 @@
 //   [SECTION] Settings page
 #include "Gorvane.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "BindingFile.h"
@@ -17,7 +18,6 @@
 #include "LoaderImGui.h"
 
 using BakkesMod::Plugin::PluginDescriptor;
-using BakkesMod::Plugin::PluginHolder;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Descriptor, entry points and the plugin holder
@@ -25,13 +25,16 @@ using BakkesMod::Plugin::PluginHolder;
 
 namespace {
 
-// Owns the plugin object together with any copy the host makes of it.
-PluginHolder pluginHolder;
+// Owns the plugin object together with any copy the host makes of it. Its
+// address is what getPlugin gives the host.
+std::shared_ptr<Gorvane> pluginHolder;
 
 } // namespace
 
 // __FILE__ is mapped to the path relative to the source tree at compile time.
-const PluginDescriptor exports = {
+// Not const, as the loader declares it; static storage leaves the bytes between
+// its fields zero.
+PluginDescriptor exports = {
     BakkesMod::Plugin::kInterfaceVersion,
     __FILE__,
     GORVANE_NAME,
@@ -42,13 +45,12 @@ const PluginDescriptor exports = {
     deleteMe,
 };
 
-PluginHolder* getPlugin() {
+std::uintptr_t getPlugin() {
     if (!pluginHolder) {
         // The block is made for the full class, so the last release runs ~Gorvane.
-        PluginHolder created = std::make_shared<Gorvane>();
-        pluginHolder = std::move(created);
+        pluginHolder = std::make_shared<Gorvane>();
     }
-    return &pluginHolder;
+    return reinterpret_cast<std::uintptr_t>(&pluginHolder);
 }
 
 void deleteMe() {
@@ -118,7 +120,9 @@ void Gorvane::onUnload() {
 //-----------------------------------------------------------------------------
 
 void Gorvane::loadBindings() {
-    const LoadResult result = loadBindingFile(gameHandle->GetDataFolder() / kBindingFileName, bindings);
+    const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
+    bindingFilePath = file.u8string();
+    const LoadResult result = loadBindingFile(file, bindings);
     bindingFileUnread = result == LoadResult::Unreadable;
     if (bindingFileUnread) {
         consoleHandle->log(kBindingsNotLoaded);
@@ -207,8 +211,9 @@ void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*
 //-----------------------------------------------------------------------------
 
 void Gorvane::drawSettings() {
-    const SettingsPanelRequests requests = drawSettingsPanel(
-        {bindings, equippedSlot, editingSlot, newCodeBuffer, editCodeBuffer, enabled, bindingFileUnread});
+    const SettingsPanelRequests requests =
+        drawSettingsPanel({bindings, equippedSlot, editingSlot, newCodeBuffer, editCodeBuffer, enabled,
+                           bindingFileUnread, bindingFilePath});
     if (requests.enabledClicked) {
         consoleHandle->getCvar("gv_enabled").setValue(enabled ? 1 : 0);
     }

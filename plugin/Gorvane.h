@@ -46,10 +46,13 @@ public:
     // "None" is a value no slot can have: slot -1 is a slot like any other.
     std::optional<std::int32_t> equippedSlot; // none until an equip is reported
     std::optional<std::int32_t> editingSlot;  // none: no binding in edit mode
-    char newCodeBuffer[kCodeBufferSize] = {};
-    char editCodeBuffer[kCodeBufferSize] = {};
+    std::string newCodeBuffer;                // the new-binding form's code field
+    std::string editCodeBuffer;               // the edit form's code field
     bool enabled = true;
     // Set by a load that found the file but could not read it; every save is then
     // refused until the next load, so the bindings in it are never written over.
     bool bindingFileUnread = false;
+    // The file's full path in UTF-8, as the last load found it: the page's warning
+    // names it on every frame without asking the host.
+    std::string bindingFilePath;
 };

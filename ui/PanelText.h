@@ -1,9 +1,11 @@
 // The texts the settings panel builds from a binding, and the range of its preset
-// number field. Pure functions over fixed-size buffers, so a frame allocates nothing.
+// number field. Pure functions; those a frame calls work in fixed-size buffers, so
+// a frame allocates nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Longest code shown whole in the list; a longer one is cut to leave room for "...".
@@ -28,9 +30,13 @@ struct ShownCode {
 // The code as the list shows it: whole up to 40 bytes, else its first 37 and "...".
 ShownCode shownCode(std::string_view code);
 
-// Fills a text field's buffer with at most size - 1 bytes of the code; the rest,
-// and so the last byte, is NUL.
-void copyCodeToBuffer(std::string_view code, char* buffer, std::size_t size);
+// The code as the edit field holds it: text that Dear ImGui's field gives back
+// unchanged. The field reads UTF-8 up to a NUL and holds characters up to
+// `largestCharacter`; it would rewrite anything else as it is clicked into, and
+// keep count of the text wrongly after that. So each NUL, each byte that starts no
+// well-formed UTF-8 sequence, and each character beyond the largest shows as
+// U+FFFD; any other code is its own text, whatever its length.
+std::string editFieldText(std::string_view code, char32_t largestCharacter);
 
 // The preset number field takes 1 to 50; anything else goes to the nearer end.
 int clampPresetNumber(int number);

@@ -4,11 +4,12 @@
 //   [SECTION] List of bindings (view form, edit form, removals after the walk)
 //   [SECTION] New binding form
 //   [SECTION] Status, help and about
-// Item-mod codes reach text widgets only as "%s" arguments, and every colour pushed
-// is popped around the one widget it is for.
+// Item-mod codes reach text widgets only as "%s" arguments or as a text field's
+// buffer, and every colour pushed is popped around the one widget it is for.
 #include "SettingsPanel.h"
 
 #include <cinttypes>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,24 @@ bool buttonWithColours(const char* label, const ButtonColours& colours, const Im
     return pressed;
 }
 
+// Dear ImGui asks for the string's new length whenever the field's text changes,
+// before it writes the text and its NUL into the string's own storage.
+int resizeCodeText(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::string*>(data->UserData);
+        text->resize(static_cast<std::size_t>(data->BufTextLen));
+        data->Buf = text->data();
+        data->BufSize = data->BufTextLen + 1;
+    }
+    return 0;
+}
+
+// A code field that takes a code of any length: its buffer is the string, NUL
+// included, and grows or shrinks with the text.
+void codeField(const char* label, std::string& text) {
+    ImGui::InputText(label, text.data(), text.size() + 1, ImGuiInputTextFlags_CallbackResize, resizeCodeText, &text);
+}
+
 void drawSeparatorWithSpacing() {
     ImGui::Spacing();
     ImGui::Separator();
@@ -94,13 +113,17 @@ void drawTitleAndSwitch(const SettingsPanelState& state, SettingsPanelRequests& 
 void drawEditForm(const SettingsPanelState& state, std::string& code, SettingsPanelRequests& requests) {
     ImGui::Text("Edit BakkesMod Code:");
     ImGui::SetNextItemWidth(-100);
-    ImGui::InputText("##editcode", state.editCodeBuffer, kCodeBufferSize);
+    codeField("##editcode", state.editCodeBuffer);
     ImGui::Spacing();
     if (buttonWithColours("Save", kGreenButton)) {
         // An emptied field means "keep the code": only edit mode ends. White space
         // alone counts as empty, since it would not load back from the file.
         if (!isBlankCode(state.editCodeBuffer)) {
-            code = state.editCodeBuffer;
+            // A field the player left as it was keeps the code's own bytes, even
+            // those the field could only show as U+FFFD.
+            if (state.editCodeBuffer != editFieldText(code, IM_UNICODE_CODEPOINT_MAX)) {
+                code = state.editCodeBuffer;
+            }
             requests.saveBindings = true;
         }
         state.editingSlot.reset();
@@ -122,7 +145,7 @@ void drawViewForm(const SettingsPanelState& state, std::int32_t slot, const std:
     ImGui::Spacing();
     if (buttonWithColours("Edit", kEditButton)) {
         state.editingSlot = slot;
-        copyCodeToBuffer(code, state.editCodeBuffer, kCodeBufferSize);
+        state.editCodeBuffer = editFieldText(code, IM_UNICODE_CODEPOINT_MAX);
     }
     ImGui::SameLine();
     if (buttonWithColours("Remove", kRemoveButton)) {
@@ -190,8 +213,8 @@ void addBinding(const SettingsPanelState& state, SettingsPanelRequests& requests
     }
     state.bindings[newPresetNumber - 1] = state.newCodeBuffer;
     requests.saveBindings = true;
-    // Only the first byte: the field shows empty, the preset number stays.
-    state.newCodeBuffer[0] = '\0';
+    // The field shows empty and keeps its storage; the preset number stays.
+    state.newCodeBuffer.clear();
 }
 
 void drawNewBindingForm(const SettingsPanelState& state, SettingsPanelRequests& requests) {
@@ -205,7 +228,7 @@ void drawNewBindingForm(const SettingsPanelState& state, SettingsPanelRequests& 
     newPresetNumber = clampPresetNumber(newPresetNumber);
     ImGui::Text("BakkesMod Code:");
     ImGui::SetNextItemWidth(400);
-    ImGui::InputText("##newcode", state.newCodeBuffer, kCodeBufferSize);
+    codeField("##newcode", state.newCodeBuffer);
     ImGui::Spacing();
     if (buttonWithColours("Add Binding", kGreenButton, ImVec2(150, 0))) {
         addBinding(state, requests);
@@ -222,6 +245,10 @@ void drawStatus(const SettingsPanelState& state) {
         ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
         ImGui::TextWrapped("%s", kBindingsNotSaved);
         ImGui::PopStyleColor();
+        // Where the file is and the way out, for a player who reads no log.
+        ImGui::TextWrapped("File: %s. Make it readable, or close the program that has it open, then load Gorvane "
+                           "again or restart the game.",
+                           state.bindingFilePath.c_str());
     }
     ImGui::Text("Total bindings: %d", static_cast<int>(state.bindings.size()));
     // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0

@@ -2,14 +2,11 @@
 // frame with Dear ImGui into the context the host handed over.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "BindingTable.h"
-
-// Each code field holds at most 511 bytes and a closing NUL.
-constexpr std::size_t kCodeBufferSize = 512;
 
 // What the page draws from and changes. All of it belongs to the plug-in and lasts
 // from frame to frame; the page itself keeps only the new binding's preset number.
@@ -18,10 +15,13 @@ struct SettingsPanelState {
     // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
     std::optional<std::int32_t>& editingSlot; // none: no binding in edit mode
-    char* newCodeBuffer;                      // kCodeBufferSize bytes
-    char* editCodeBuffer;                     // kCodeBufferSize bytes
+    // The code fields' texts, of any length: each field resizes its string as its
+    // text changes. "Edit" fills the edit field with editFieldText of the code.
+    std::string& newCodeBuffer;
+    std::string& editCodeBuffer;
     bool& enabled;
-    bool bindingFileUnread; // shows the warning that nothing is saved
+    bool bindingFileUnread;             // shows the warning that nothing is saved
+    const std::string& bindingFilePath; // the file the warning names, as the load found it
 };
 
 // What the plug-in must do once the page is drawn.

@@ -15,7 +15,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 pe=${1:-/usr/lib/x86_64-linux-gnu/wine/x86_64-windows}
 readobj=${READOBJ:-llvm-readobj-16}
-dlls=(vcruntime140 msvcp140 ucrtbase kernel32 version)
+dlls=(vcruntime140 msvcp140 ucrtbase kernel32 version user32 imm32)
 
 seen=$(mktemp)
 trap 'rm -f "$seen"' EXIT

@@ -22,6 +22,10 @@ int __cdecl __rt_initialize_module(int is_exe);
 // A .dll's end: its atexit functions and static destructors, newest first.
 void __cdecl __rt_terminate_module(void);
 
+// An .exe's start before main or wmain (wide nonzero): the cookie, the C runtime's
+// arguments and environment, the initializers; ends the process when one fails.
+void __cdecl __rt_start_exe(int wide);
+
 // Runs the thread's thread_local destructors (tls.c); an .exe hands it to
 // ucrtbase.dll, which calls it from exit() before the atexit functions.
 void __stdcall __rt_tls_destructors(void* module, unsigned long reason, void* reserved);

@@ -1,18 +1,20 @@
 // ActorWrapper: a counted handle to the caller of a game event.
 #include "ActorWrapper.h"
 
+#include <utility>
+
 #include "WrapperState.h"
 
-ActorWrapper::ActorWrapper(std::uintptr_t address) : memoryAddress(address) {
-    sandbox::countWrapperCreated();
+ActorWrapper::ActorWrapper(std::uintptr_t memoryAddress)
+    : ObjectWrapper{memoryAddress}, state(std::make_unique<State>()) {}
+
+ActorWrapper::ActorWrapper(const ActorWrapper& other)
+    : ObjectWrapper(other), state(std::make_unique<State>(*other.state)) {}
+
+ActorWrapper& ActorWrapper::operator=(ActorWrapper other) {
+    memory_address = other.memory_address;
+    state.swap(other.state);
+    return *this;
 }
 
-ActorWrapper::ActorWrapper(const ActorWrapper& other) : memoryAddress(other.memoryAddress) {
-    sandbox::countWrapperCreated();
-}
-
-ActorWrapper& ActorWrapper::operator=(const ActorWrapper& other) = default;
-
-ActorWrapper::~ActorWrapper() {
-    sandbox::countWrapperDestroyed();
-}
+ActorWrapper::~ActorWrapper() = default;

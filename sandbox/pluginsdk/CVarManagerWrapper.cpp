@@ -7,18 +7,20 @@
 #include "Engine.h"
 #include "WrapperState.h"
 
-CVarManagerWrapper::CVarManagerWrapper(Registrar* owningRegistrar) : registrar(owningRegistrar) {}
-
-CVarManagerWrapper::~CVarManagerWrapper() {
-    delete registrar;
+std::shared_ptr<CVarManagerWrapper> CVarManagerWrapper::State::handle(sandbox::Engine& engine, sandbox::OwnerId owner) {
+    return std::shared_ptr<CVarManagerWrapper>(new CVarManagerWrapper(std::make_unique<State>(State{&engine, owner})));
 }
+
+CVarManagerWrapper::CVarManagerWrapper(std::unique_ptr<State> handleState) : state(std::move(handleState)) {}
+
+CVarManagerWrapper::~CVarManagerWrapper() = default;
 
 CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defaultValue, std::string description,
                                              bool /*searchable*/, bool hasMin, float min, bool hasMax, float max,
                                              bool /*saveToConfig*/) {
-    sandbox::Console& console = registrar->engine->console;
+    sandbox::Console& console = state->engine->console;
     sandbox::ConsoleVariable variable;
-    variable.owner = registrar->owner;
+    variable.owner = state->owner;
     variable.name = name;
     variable.defaultValue = std::move(defaultValue);
     variable.description = std::move(description);
@@ -30,29 +32,35 @@ CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defau
     if (!registered) {
         console.print("Cannot register console variable " + name + ": a command has that name");
     }
-    return sandbox::variableHandle(registered, console, registrar->owner);
+    return CVarWrapper::State::handle(registered, console, state->owner);
 }
 
 void CVarManagerWrapper::registerNotifier(std::string name, std::function<void(std::vector<std::string>)> notifier,
                                           std::string description, unsigned char /*permissions*/) {
-    sandbox::Console& console = registrar->engine->console;
+    sandbox::Console& console = state->engine->console;
     const bool added = console.addCommand(
-        registrar->owner, name, std::move(description),
+        state->owner, name, std::move(description),
         [notifier = std::move(notifier)](const sandbox::Statement& statement) { notifier(statement.words); });
     if (!added) {
         console.print("Cannot register command " + name + ": the name is taken");
     }
 }
 
+void CVarManagerWrapper::registerNotifier(std::string name, void (*notifier)(std::vector<std::string>),
+                                          std::string description, unsigned char permissions) {
+    registerNotifier(std::move(name), std::function<void(std::vector<std::string>)>(notifier), std::move(description),
+                     permissions);
+}
+
 void CVarManagerWrapper::executeCommand(std::string command, bool /*log*/) {
-    registrar->engine->console.execute(command);
+    state->engine->console.execute(command);
 }
 
 void CVarManagerWrapper::log(std::string text) {
-    registrar->engine->console.print(text);
+    state->engine->console.print(text);
 }
 
 CVarWrapper CVarManagerWrapper::getCvar(std::string name) {
-    sandbox::Console& console = registrar->engine->console;
-    return sandbox::variableHandle(console.findVariable(name), console, registrar->owner);
+    sandbox::Console& console = state->engine->console;
+    return CVarWrapper::State::handle(console.findVariable(name), console, state->owner);
 }

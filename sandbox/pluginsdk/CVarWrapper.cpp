@@ -9,12 +9,8 @@
 
 namespace {
 
-std::shared_ptr<sandbox::ConsoleVariable> liveVariable(const CVarWrapper::State* state) {
-    return state ? state->variable.lock() : nullptr;
-}
-
-CVarWrapper::State* copyOf(const CVarWrapper::State* state) {
-    return state ? new CVarWrapper::State(*state) : nullptr;
+std::shared_ptr<sandbox::ConsoleVariable> liveVariable(const CVarWrapper::State& state) {
+    return state.variable.lock();
 }
 
 float numericValue(const std::shared_ptr<sandbox::ConsoleVariable>& variable) {
@@ -23,44 +19,38 @@ float numericValue(const std::shared_ptr<sandbox::ConsoleVariable>& variable) {
 
 } // namespace
 
-CVarWrapper::CVarWrapper(State* initialState) : state(initialState) {
-    sandbox::countWrapperCreated();
+CVarWrapper CVarWrapper::State::handle(const std::shared_ptr<sandbox::ConsoleVariable>& variable,
+                                       sandbox::Console& console, sandbox::OwnerId owner) {
+    return CVarWrapper(std::make_unique<State>(State{variable, &console, owner, {}}));
 }
 
-CVarWrapper::CVarWrapper(const CVarWrapper& other) : state(copyOf(other.state)) {
-    sandbox::countWrapperCreated();
-}
+CVarWrapper::CVarWrapper(std::unique_ptr<State> handleState) : state(std::move(handleState)) {}
 
-CVarWrapper& CVarWrapper::operator=(const CVarWrapper& other) {
-    if (this != &other) {
-        State* copy = copyOf(other.state);
-        delete state;
-        state = copy;
-    }
+CVarWrapper::CVarWrapper(const CVarWrapper& other) : state(std::make_unique<State>(*other.state)) {}
+
+CVarWrapper& CVarWrapper::operator=(CVarWrapper other) {
+    state.swap(other.state);
     return *this;
 }
 
-CVarWrapper::~CVarWrapper() {
-    delete state;
-    sandbox::countWrapperDestroyed();
-}
+CVarWrapper::~CVarWrapper() = default;
 
-bool CVarWrapper::IsNull() const {
-    return liveVariable(state) == nullptr;
+bool CVarWrapper::IsNull() {
+    return liveVariable(*state) == nullptr;
 }
 
 void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> callback) {
-    if (const auto variable = liveVariable(state)) {
+    if (const auto variable = liveVariable(*state)) {
         variable->listeners.push_back(sandbox::ChangeListener{state->owner, std::move(callback)});
     }
 }
 
 bool CVarWrapper::getBoolValue() {
-    return numericValue(liveVariable(state)) != 0.0f;
+    return numericValue(liveVariable(*state)) != 0.0f;
 }
 
 int CVarWrapper::getIntValue() {
-    const float number = numericValue(liveVariable(state));
+    const float number = numericValue(liveVariable(*state));
     // Out-of-range conversion would be undefined; saturate instead.
     if (number >= static_cast<float>(INT_MAX)) {
         return INT_MAX;
@@ -72,11 +62,11 @@ int CVarWrapper::getIntValue() {
 }
 
 float CVarWrapper::getFloatValue() {
-    return numericValue(liveVariable(state));
+    return numericValue(liveVariable(*state));
 }
 
 std::string CVarWrapper::getStringValue() {
-    const auto variable = liveVariable(state);
+    const auto variable = liveVariable(*state);
     return variable ? variable->value : std::string();
 }
 
@@ -85,15 +75,7 @@ void CVarWrapper::setValue(int value) {
 }
 
 void CVarWrapper::setValue(std::string value) {
-    if (const auto variable = liveVariable(state)) {
+    if (const auto variable = liveVariable(*state)) {
         state->console->setVariable(variable, value);
     }
 }
-
-namespace sandbox {
-
-CVarWrapper variableHandle(const std::shared_ptr<ConsoleVariable>& variable, Console& console, OwnerId owner) {
-    return CVarWrapper(new CVarWrapper::State{variable, &console, owner});
-}
-
-} // namespace sandbox

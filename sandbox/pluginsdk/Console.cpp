@@ -102,7 +102,7 @@ void Console::setVariable(const std::shared_ptr<ConsoleVariable>& variable, cons
     const std::vector<ChangeListener> listeners = variable->listeners;
     for (const ChangeListener& listener : listeners) {
         runCallback(listener.owner, variable->name + " change callback",
-                    [&] { listener.callback(oldValue, variableHandle(variable, *this, listener.owner)); });
+                    [&] { listener.callback(oldValue, CVarWrapper::State::handle(variable, *this, listener.owner)); });
     }
 }
 

@@ -10,11 +10,11 @@ namespace sandbox {
 Engine::Engine(std::filesystem::path dataFolder) : folder(std::move(dataFolder)) {}
 
 std::shared_ptr<CVarManagerWrapper> Engine::makeConsoleHandle(OwnerId owner) {
-    return std::make_shared<CVarManagerWrapper>(new CVarManagerWrapper::Registrar{this, owner});
+    return CVarManagerWrapper::State::handle(*this, owner);
 }
 
 std::shared_ptr<GameWrapper> Engine::makeGameHandle(OwnerId owner) {
-    return std::make_shared<GameWrapper>(new GameWrapper::Registrar{this, owner});
+    return GameWrapper::State::handle(*this, owner);
 }
 
 void Engine::dropRegistrations(OwnerId owner) {

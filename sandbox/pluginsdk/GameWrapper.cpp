@@ -7,18 +7,23 @@
 #include "Engine.h"
 #include "WrapperState.h"
 
-GameWrapper::GameWrapper(Registrar* owningRegistrar) : registrar(owningRegistrar) {}
-
-GameWrapper::~GameWrapper() {
-    delete registrar;
+std::shared_ptr<GameWrapper> GameWrapper::State::handle(sandbox::Engine& engine, sandbox::OwnerId owner) {
+    return std::shared_ptr<GameWrapper>(new GameWrapper(std::make_unique<State>(State{&engine, owner})));
 }
 
-template <>
-void GameWrapper::HookEventWithCallerPost<ActorWrapper>(
-    std::string eventName, std::function<void(ActorWrapper caller, void* parameters, std::string eventName)> callback) {
-    registrar->engine->game.addHook(registrar->owner, eventName, std::move(callback));
+GameWrapper::GameWrapper(std::unique_ptr<State> handleState) : state(std::move(handleState)) {}
+
+GameWrapper::~GameWrapper() = default;
+
+template <typename T, typename std::enable_if<std::is_base_of<ObjectWrapper, T>::value>::type*>
+void GameWrapper::HookEventWithCallerPost(
+    std::string eventName, std::function<void(T caller, void* parameters, std::string eventName)> callback) {
+    state->engine->game.addHook(state->owner, eventName, std::move(callback));
 }
+
+template PLUGINSDK_API void GameWrapper::HookEventWithCallerPost<ActorWrapper>(
+    std::string eventName, std::function<void(ActorWrapper caller, void* parameters, std::string eventName)> callback);
 
 std::filesystem::path GameWrapper::GetDataFolder() {
-    return registrar->engine->dataFolder();
+    return state->engine->dataFolder();
 }

@@ -1,17 +1,33 @@
 // What stands behind the host's opaque handles in the sandbox, and the count of
-// live value handles. Internal to pluginsdk and the host that makes the handles.
+// live value handles. Internal to pluginsdk. The wrappers' constructors are
+// private, as a plug-in never makes one: each State below makes its wrapper.
 #pragma once
 
 #include <memory>
 
+#include "ActorWrapper.h"
 #include "CVarManagerWrapper.h"
 #include "CVarWrapper.h"
 #include "ConsoleVariable.h"
 #include "GameWrapper.h"
 
 namespace sandbox {
+
 class Console;
 class Engine;
+
+void countWrapperCreated();
+void countWrapperDestroyed();
+
+// One value handle in the live count, from when it is made or copied until it
+// is destroyed.
+struct CountedHandle {
+    CountedHandle() { countWrapperCreated(); }
+    CountedHandle(const CountedHandle&) { countWrapperCreated(); }
+    CountedHandle& operator=(const CountedHandle&) = delete;
+    ~CountedHandle() { countWrapperDestroyed(); }
+};
+
 } // namespace sandbox
 
 // A handle may outlive its variable (the plug-in that made it was unloaded), so it
@@ -21,23 +37,27 @@ struct CVarWrapper::State {
     std::weak_ptr<sandbox::ConsoleVariable> variable;
     sandbox::Console* console;
     sandbox::OwnerId owner;
+    sandbox::CountedHandle counted;
+
+    static CVarWrapper handle(const std::shared_ptr<sandbox::ConsoleVariable>& variable, sandbox::Console& console,
+                              sandbox::OwnerId owner);
 };
 
-struct CVarManagerWrapper::Registrar {
+// The sandbox knows nothing of the caller beyond its address.
+struct ActorWrapper::State {
+    sandbox::CountedHandle counted;
+};
+
+struct CVarManagerWrapper::State {
     sandbox::Engine* engine;
     sandbox::OwnerId owner;
+
+    static std::shared_ptr<CVarManagerWrapper> handle(sandbox::Engine& engine, sandbox::OwnerId owner);
 };
 
-struct GameWrapper::Registrar {
+struct GameWrapper::State {
     sandbox::Engine* engine;
     sandbox::OwnerId owner;
+
+    static std::shared_ptr<GameWrapper> handle(sandbox::Engine& engine, sandbox::OwnerId owner);
 };
-
-namespace sandbox {
-
-CVarWrapper variableHandle(const std::shared_ptr<ConsoleVariable>& variable, Console& console, OwnerId owner);
-
-void countWrapperCreated();
-void countWrapperDestroyed();
-
-} // namespace sandbox

@@ -7,7 +7,6 @@
 namespace sandbox {
 
 using BakkesMod::Plugin::PluginDescriptor;
-using BakkesMod::Plugin::PluginHolder;
 using BakkesMod::Plugin::PluginSettingsWindow;
 
 namespace {
@@ -78,15 +77,15 @@ bool PluginHost::loadPlugin(const std::filesystem::path& library) {
     loaded->descriptor = descriptor;
     loaded->owner = engine.newOwner();
 
-    PluginHolder* created = nullptr;
+    std::uintptr_t created = 0;
     if (!engine.console.runCallback(loaded->owner, failure + ": getPlugin",
                                     [&] { created = descriptor->createEntry(); })) {
         return false;
     }
-    if (!created || !*created) {
+    if (created == 0 || !pluginHolderAt(created)) {
         return refuse("getPlugin gave no plug-in object");
     }
-    loaded->holder = *created;
+    loaded->holder = pluginHolderAt(created);
     loaded->consoleHandle = engine.makeConsoleHandle(loaded->owner);
     loaded->gameHandle = engine.makeGameHandle(loaded->owner);
     loaded->holder->consoleHandle = loaded->consoleHandle;

@@ -17,6 +17,15 @@
 
 namespace sandbox {
 
+// What getPlugin's answer is to a host: the address of the library's own
+// std::shared_ptr of the plug-in's class. The object begins with its
+// BakkesModPlugin part, so the host reads that pointer as one to the base, as
+// the game's loader does.
+using PluginHolder = std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>;
+inline PluginHolder& pluginHolderAt(std::uintptr_t address) {
+    return *reinterpret_cast<PluginHolder*>(address);
+}
+
 class PluginHost {
 public:
     explicit PluginHost(std::filesystem::path dataFolder); // creates the folder if missing (the plug-in never does)

@@ -1,7 +1,7 @@
 # Reads a built libGorvane's dynamic symbol table with nm and fails when it
 # exports anything beyond the host contract, or lacks a part of it: the
-# descriptor `exports`, getPlugin, deleteMe, and the members, vtable and type
-# information of BakkesMod::Plugin::BakkesModPlugin.
+# descriptor `exports`, getPlugin, deleteMe, and the vtable and type information
+# of BakkesMod::Plugin::BakkesModPlugin (on Linux its name too).
 # Usage: cmake -DNM=<nm> -DLIBRARY=<library> -P CheckLibraryExports.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/PluginContract.cmake)
@@ -53,9 +53,7 @@ if(count GREATER 0)
   endforeach()
 endif()
 
-# On Linux the vtable and the type information are exported by name too.
-set(required ${contract_required} _ZTVN9BakkesMod6Plugin15BakkesModPluginE _ZTIN9BakkesMod6Plugin15BakkesModPluginE
-  _ZTSN9BakkesMod6Plugin15BakkesModPluginE)
+set(required ${contract_required} _ZTSN9BakkesMod6Plugin15BakkesModPluginE)
 check_required("${mangled}" "${required}" problems)
 
 if(problems)

@@ -14,13 +14,11 @@ function(outside_plugin_contract name result_variable)
   endif()
 endfunction()
 
-# Names every plug-in library exports: both the complete and the base object
-# variants of the constructors and the destructor.
-set(contract_class "_ZN9BakkesMod6Plugin15BakkesModPlugin")
-set(contract_required exports getPlugin deleteMe
-  ${contract_class}C1Ev ${contract_class}C2Ev ${contract_class}C1ERKS1_ ${contract_class}C2ERKS1_
-  ${contract_class}C1EOS1_ ${contract_class}C2EOS1_ ${contract_class}aSERKS1_ ${contract_class}aSEOS1_
-  ${contract_class}D1Ev ${contract_class}D2Ev ${contract_class}6onLoadEv ${contract_class}8onUnloadEv)
+# Names every plug-in library exports: the descriptor, the two entry points, and
+# the vtable and type information of BakkesModPlugin (its members are all inline:
+# a module that uses one compiles its own, so the library need not export them).
+set(contract_required exports getPlugin deleteMe _ZTVN9BakkesMod6Plugin15BakkesModPluginE
+  _ZTIN9BakkesMod6Plugin15BakkesModPluginE)
 
 # Appends "does not export NAME" to the list `problems_variable` for every name of
 # `required` missing from `exported`.

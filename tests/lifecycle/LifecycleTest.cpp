@@ -1,8 +1,10 @@
 // Gorvane's face toward the host, through its real library: the exported
-// descriptor byte by byte, getPlugin and deleteMe, the plugin object's lifetime,
-// and that nothing of the plug-in is left running once the host has unloaded it.
+// descriptor byte by byte, getPlugin and deleteMe, the plugin object's lifetime
+// and layout, and that nothing of the plug-in is left running once the host has
+// unloaded it.
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,18 +12,24 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#  include <windows.h>
+#else
 #  include <dlfcn.h>
+#  include <fstream>
+#  include <sstream>
 #endif
 
+#include "Engine.h"
 #include "Gorvane.h"
 #include "PluginLibrary.h"
 #include "SandboxSession.h"
 
 namespace {
 
-using BakkesMod::Plugin::PluginHolder;
 using BakkesMod::Plugin::PluginSettingsWindow;
+using sandbox::PluginHolder;
+using sandbox::pluginHolderAt;
 using Lines = std::vector<std::string>;
 
 std::uint64_t littleEndianAt(const unsigned char* bytes, std::size_t offset, std::size_t width) {
@@ -37,13 +45,49 @@ std::string textAt(const unsigned char* bytes, std::size_t offset) {
     return address ? std::string(reinterpret_cast<const char*>(address)) : "<null>";
 }
 
+// Whether the process may write at the address: the memory's own protection, as
+// the operating system mapped the library.
+bool writableMemory(const void* address) {
+#ifdef _WIN32
+    MEMORY_BASIC_INFORMATION region;
+    if (VirtualQuery(address, &region, sizeof region) != sizeof region) {
+        return false;
+    }
+    const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return (region.Protect & writable) != 0;
+#else
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::uintptr_t begin = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        std::string permissions;
+        fields >> std::hex >> begin >> dash >> end >> permissions;
+        if (begin <= at && at < end) {
+            return permissions.size() > 1 && permissions[1] == 'w';
+        }
+    }
+    return false;
+#endif
+}
+
+// A console handle the plugin object shares while it lives, so its use count
+// shows when the object dies.
+struct MarkerHandle {
+    sandbox::Engine engine{std::filesystem::path()};
+    std::shared_ptr<CVarManagerWrapper> handle = engine.makeConsoleHandle(engine.newOwner());
+};
+
 // The library opened as a host opens it, with its two entry points.
 class GorvaneLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(library.open(GORVANE_PLUGIN_PATH, error)) << error;
-        getPlugin = reinterpret_cast<PluginHolder* (*)()>(library.symbol("getPlugin"));
+        getPlugin = reinterpret_cast<std::uintptr_t (*)()>(library.symbol("getPlugin"));
         deleteMe = reinterpret_cast<void (*)()>(library.symbol("deleteMe"));
         ASSERT_NE(getPlugin, nullptr);
         ASSERT_NE(deleteMe, nullptr);
@@ -54,20 +98,27 @@ protected:
         }
     }
 
+    PluginHolder& holder() { return pluginHolderAt(getPlugin()); }
+
     sandbox::PluginLibrary library;
-    PluginHolder* (*getPlugin)() = nullptr;
+    std::uintptr_t (*getPlugin)() = nullptr;
     void (*deleteMe)() = nullptr;
 };
 
 TEST_F(GorvaneLibrary, DescriptorBytes) {
-    const void* exports = library.symbol("exports");
+    void* exports = library.symbol("exports");
     ASSERT_NE(exports, nullptr);
     unsigned char bytes[64];
     std::memcpy(bytes, exports, sizeof bytes);
 
-    EXPECT_EQ(littleEndianAt(bytes, 0, 4), 95u);
-    EXPECT_EQ(littleEndianAt(bytes, 4, 4), 0u);
+    EXPECT_EQ(littleEndianAt(bytes, 0, 2), 95u);
+    EXPECT_EQ(littleEndianAt(bytes, 2, 6), 0u);
+    // The source path as the compiler spells it: Microsoft's with Windows' separator.
+#ifdef _MSC_VER
+    EXPECT_EQ(textAt(bytes, 8), "plugin\\Gorvane.cpp");
+#else
     EXPECT_EQ(textAt(bytes, 8), "plugin/Gorvane.cpp");
+#endif
     EXPECT_EQ(textAt(bytes, 16), "Gorvane");
     EXPECT_EQ(textAt(bytes, 24), "Gorvane");
     EXPECT_EQ(textAt(bytes, 32), "1.1.1");
@@ -75,28 +126,30 @@ TEST_F(GorvaneLibrary, DescriptorBytes) {
     EXPECT_EQ(littleEndianAt(bytes, 44, 4), 0u);
     EXPECT_EQ(littleEndianAt(bytes, 48, 8), reinterpret_cast<std::uintptr_t>(getPlugin));
     EXPECT_EQ(littleEndianAt(bytes, 56, 8), reinterpret_cast<std::uintptr_t>(deleteMe));
+    // Not const: the loader declares it writable.
+    EXPECT_TRUE(writableMemory(exports));
+    EXPECT_TRUE(writableMemory(static_cast<unsigned char*>(exports) + sizeof bytes - 1));
 }
 
 TEST_F(GorvaneLibrary, GetPluginMakesOneObject) {
-    PluginHolder* first = getPlugin();
-    PluginHolder* second = getPlugin();
-    EXPECT_EQ(first, second);
-    ASSERT_TRUE(*first);
-    EXPECT_EQ(first->use_count(), 1);
+    const std::uintptr_t first = getPlugin();
+    EXPECT_EQ(getPlugin(), first);
+    ASSERT_TRUE(pluginHolderAt(first));
+    EXPECT_EQ(pluginHolderAt(first).use_count(), 1);
 }
 
 TEST_F(GorvaneLibrary, DeleteMeWithoutAnObjectDoesNothing) {
     deleteMe();
-    PluginHolder* holder = getPlugin();
-    ASSERT_TRUE(*holder);
+    PluginHolder& made = holder();
+    ASSERT_TRUE(made);
     deleteMe();
-    EXPECT_FALSE(*holder);
+    EXPECT_FALSE(made);
     deleteMe();
-    EXPECT_FALSE(*holder);
+    EXPECT_FALSE(made);
 }
 
 TEST_F(GorvaneLibrary, PanelNameIsGorvaneEveryTime) {
-    auto* window = dynamic_cast<PluginSettingsWindow*>(getPlugin()->get());
+    auto* window = dynamic_cast<PluginSettingsWindow*>(holder().get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->panelName(), "Gorvane");
     EXPECT_EQ(window->panelName(), "Gorvane");
@@ -112,8 +165,9 @@ __attribute__((no_sanitize("vptr"))) void dirty(Gorvane& plugin) {
     plugin.bindings[4] = "code";
     plugin.equippedSlot = 4;
     plugin.editingSlot = 4;
-    plugin.newCodeBuffer[0] = 'n';
-    plugin.editCodeBuffer[0] = 'e';
+    plugin.newCodeBuffer = "n";
+    plugin.editCodeBuffer = "e";
+    plugin.bindingFilePath = "preset_bindings.cfg";
     plugin.enabled = false;
 }
 
@@ -121,60 +175,61 @@ __attribute__((no_sanitize("vptr"))) void expectFresh(Gorvane& plugin) {
     EXPECT_TRUE(plugin.bindings.empty());
     EXPECT_EQ(plugin.equippedSlot, std::nullopt);
     EXPECT_EQ(plugin.editingSlot, std::nullopt);
-    EXPECT_EQ(std::string(plugin.newCodeBuffer, sizeof plugin.newCodeBuffer), std::string(kCodeBufferSize, '\0'));
-    EXPECT_EQ(std::string(plugin.editCodeBuffer, sizeof plugin.editCodeBuffer), std::string(kCodeBufferSize, '\0'));
+    EXPECT_EQ(plugin.newCodeBuffer, "");
+    EXPECT_EQ(plugin.editCodeBuffer, "");
+    EXPECT_EQ(plugin.bindingFilePath, "") << "no load yet";
     EXPECT_TRUE(plugin.enabled);
     EXPECT_EQ(plugin.consoleHandle, nullptr);
     EXPECT_EQ(plugin.gameHandle, nullptr);
 }
 
 TEST_F(GorvaneLibrary, GetPluginAfterDeleteMeMakesAFreshObject) {
-    // The object shares this handle while it lives, so the count shows when it dies.
-    const auto marker = std::make_shared<CVarManagerWrapper>(nullptr);
-    PluginHolder* holder = getPlugin();
-    expectFresh(fieldsOf(*holder));
-    dirty(fieldsOf(*holder));
-    (*holder)->consoleHandle = marker;
-    EXPECT_EQ(marker.use_count(), 2);
+    const MarkerHandle marker;
+    const std::uintptr_t address = getPlugin();
+    PluginHolder& made = pluginHolderAt(address);
+    expectFresh(fieldsOf(made));
+    dirty(fieldsOf(made));
+    made->consoleHandle = marker.handle;
+    EXPECT_EQ(marker.handle.use_count(), 2);
 
     deleteMe();
-    EXPECT_EQ(marker.use_count(), 1);
+    EXPECT_EQ(marker.handle.use_count(), 1);
 
-    EXPECT_EQ(getPlugin(), holder);
-    ASSERT_TRUE(*holder);
-    expectFresh(fieldsOf(*holder));
+    EXPECT_EQ(getPlugin(), address);
+    ASSERT_TRUE(made);
+    expectFresh(fieldsOf(made));
 }
 
 TEST_F(GorvaneLibrary, HostCopyKeepsTheObjectAliveAfterDeleteMe) {
-    const auto marker = std::make_shared<CVarManagerWrapper>(nullptr);
-    PluginHolder* holder = getPlugin();
-    PluginHolder hostCopy = *holder;
-    hostCopy->consoleHandle = marker;
+    const MarkerHandle marker;
+    PluginHolder& made = holder();
+    PluginHolder hostCopy = made;
+    hostCopy->consoleHandle = marker.handle;
 
     deleteMe();
-    EXPECT_FALSE(*holder);
+    EXPECT_FALSE(made);
     EXPECT_EQ(hostCopy.use_count(), 1);
-    EXPECT_EQ(marker.use_count(), 2);
+    EXPECT_EQ(marker.handle.use_count(), 2);
     auto* window = dynamic_cast<PluginSettingsWindow*>(hostCopy.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->panelName(), "Gorvane");
 
     hostCopy.reset();
-    EXPECT_EQ(marker.use_count(), 1);
+    EXPECT_EQ(marker.handle.use_count(), 1);
 }
 
 TEST(GorvaneTeardown, ClosingTheLibraryReleasesTheHoldersUse) {
-    const auto marker = std::make_shared<CVarManagerWrapper>(nullptr);
+    const MarkerHandle marker;
     sandbox::PluginLibrary library;
     std::string error;
     ASSERT_TRUE(library.open(GORVANE_PLUGIN_PATH, error)) << error;
-    const auto getPlugin = reinterpret_cast<PluginHolder* (*)()>(library.symbol("getPlugin"));
+    const auto getPlugin = reinterpret_cast<std::uintptr_t (*)()>(library.symbol("getPlugin"));
     ASSERT_NE(getPlugin, nullptr);
-    (*getPlugin())->consoleHandle = marker;
-    EXPECT_EQ(marker.use_count(), 2);
+    pluginHolderAt(getPlugin())->consoleHandle = marker.handle;
+    EXPECT_EQ(marker.handle.use_count(), 2);
 
     library.close();
-    EXPECT_EQ(marker.use_count(), 1);
+    EXPECT_EQ(marker.handle.use_count(), 1);
 }
 
 // Each test loads the library itself: what loading does is part of what it checks.
@@ -182,6 +237,19 @@ class GorvaneInHost : public ::testing::Test, public SandboxSession {
 protected:
     Lines run(const std::string& line) { return SandboxSession::run({line}); }
 };
+
+// The host finds the settings page by a cast from the plugin base across the
+// library boundary, each module holding its own copy of the page's type
+// information: the page of the object getPlugin made, right after its
+// BakkesModPlugin part (the table, then the two handles: 40 bytes).
+TEST_F(GorvaneInHost, FindsThePluginsSettingsPage) {
+    ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
+    const PluginHolder& loaded = pluginHolderAt(host.descriptor()->createEntry());
+    PluginSettingsWindow* page = host.settingsWindow();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(page), reinterpret_cast<std::uintptr_t>(loaded.get()) + 40);
+    EXPECT_EQ(page->panelName(), "Gorvane");
+}
 
 TEST_F(GorvaneInHost, NothingOfThePluginRunsAfterUnload) {
     ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));

@@ -1,6 +1,9 @@
 // Loading and unloading plug-in libraries, the host's `plugin` command, the
 // garage's equip-preset event, the data folder, and what unloading takes away.
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,14 @@ namespace {
 const std::string kRecorderPath = FIXTURE_RECORDER_PATH;
 const std::string kEquipEvent = "Function TAGame.GFxData_LoadoutSets_TA.EquipPreset";
 const Lines kRecorderLoadOutput = {"onLoad", "Cannot register command cl_itemmod_code: the name is taken"};
+
+// Whether registerNotifier takes a notifier of this type without ambiguity.
+template <typename Notifier, typename = void>
+struct RegistersAsNotifier : std::false_type {};
+template <typename Notifier>
+struct RegistersAsNotifier<Notifier, std::void_t<decltype(std::declval<CVarManagerWrapper&>().registerNotifier(
+                                         std::string(), std::declval<Notifier>(), std::string(), 0))>>
+    : std::true_type {};
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -232,6 +243,29 @@ TEST(EngineRegistrations, DroppingOneOwnerLeavesTheOthers) {
     engine.console.execute("shared; garage_equip 0");
     EXPECT_EQ(calls, Lines{});
     EXPECT_EQ(engine.console.output().back(), "Unknown command: shared");
+}
+
+// The loader's console also takes a plain function as a notifier, so a lambda
+// without captures converts to both parameter types and is ambiguous there; the
+// declarations here refuse it too, so a plug-in that builds here builds there.
+TEST(EngineRegistrations, NotifierIsAFunctionObjectOrAPlainFunction) {
+    TempFolder folder;
+    sandbox::Engine engine(folder.path());
+    const auto console = engine.makeConsoleHandle(engine.newOwner());
+    static Lines plainCalls;
+    Lines objectCalls;
+    const auto withoutCaptures = [](std::vector<std::string> words) { plainCalls.push_back(words.at(0)); };
+    const auto withCaptures = [&objectCalls](std::vector<std::string> words) { objectCalls.push_back(words.at(0)); };
+    static_assert(!RegistersAsNotifier<decltype(withoutCaptures)>::value);
+    static_assert(RegistersAsNotifier<decltype(withCaptures)>::value);
+    static_assert(RegistersAsNotifier<void (*)(std::vector<std::string>)>::value);
+    static_assert(RegistersAsNotifier<std::function<void(std::vector<std::string>)>>::value);
+
+    console->registerNotifier("plain", +withoutCaptures, "", 0);
+    console->registerNotifier("object", withCaptures, "", 0);
+    engine.console.execute("plain; object; plain");
+    EXPECT_EQ(plainCalls, (Lines{"plain", "plain"}));
+    EXPECT_EQ(objectCalls, Lines{"object"});
 }
 
 } // namespace

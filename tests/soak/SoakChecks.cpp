@@ -44,16 +44,12 @@ std::vector<std::string> consoleAnswer(sandbox::PluginHost& host, const std::str
     return host.consoleOutput();
 }
 
-std::string bufferText(const char (&buffer)[kCodeBufferSize]) {
-    return std::string(buffer, strnlen(buffer, kCodeBufferSize));
-}
-
 void compareFields(Gorvane& plugin, const SoakModel& model, std::vector<std::string>& differences) {
     compareValue("equippedSlot", model.equippedSlot, plugin.equippedSlot, differences);
     compareValue("editingSlot", model.editingSlot, plugin.editingSlot, differences);
     compareValue("enabled", model.enabled, plugin.enabled, differences);
-    compareValue("newCodeBuffer", model.newCode, bufferText(plugin.newCodeBuffer), differences);
-    compareValue("editCodeBuffer", model.editCode, bufferText(plugin.editCodeBuffer), differences);
+    compareValue("newCodeBuffer", model.newCode, plugin.newCodeBuffer, differences);
+    compareValue("editCodeBuffer", model.editCode, plugin.editCodeBuffer, differences);
 }
 
 bool startsWith(const std::string& text, const char* prefix) {

@@ -199,7 +199,7 @@ void expectAddPressed(SoakModel& model, StepExpectation& step) {
 
 void expectEditPressed(SoakModel& model, std::int32_t slot) {
     model.editingSlot = slot;
-    model.editCode = model.bindings.at(slot).substr(0, kFieldTextLimit);
+    model.editCode = model.bindings.at(slot); // the fields hold a code of any length
 }
 
 void expectSavePressed(SoakModel& model, StepExpectation& step) {

@@ -43,8 +43,6 @@ struct StepExpectation {
     bool fileWritten = false;
 };
 
-constexpr std::size_t kFieldTextLimit = 511; // text fields hold 512 bytes with the terminator
-
 // The table a fresh plug-in reads back from a file saved from `saved`: leading
 // blanks of a code are lost, and a code left empty drops its line.
 BindingTable reloadedBindings(const BindingTable& saved);

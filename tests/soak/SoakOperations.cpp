@@ -301,26 +301,46 @@ Outcome equipThroughGarage(SoakRandom& random, SoakSession& session, SoakModel& 
     return "garage equips index " + std::to_string(slot);
 }
 
-std::string fieldAfterEdit(const std::string& old, FieldEdit edit, const std::string& typed) {
-    const std::string text = (edit == FieldEdit::Append ? old : std::string()) + typed;
-    return text.substr(0, kFieldTextLimit);
-}
+// What a player does to a code field: the text there kept, replaced or cleared,
+// and new text typed or pasted.
+struct FieldChange {
+    FieldEdit edit;
+    FieldInput input;
+    std::string text;
+};
 
-FieldEdit randomFieldEdit(SoakRandom& random) {
+FieldChange randomFieldChange(SoakRandom& random) {
     const int roll = random.below(10);
-    return roll < 6 ? FieldEdit::Append : roll < 9 ? FieldEdit::Replace : FieldEdit::Clear;
+    if (roll == 9) {
+        return {FieldEdit::Clear, FieldInput::Typed, ""};
+    }
+    const FieldEdit edit = roll < 6 ? FieldEdit::Append : FieldEdit::Replace;
+    if (random.percent(70)) {
+        return {edit, FieldInput::Typed, typedText(random)};
+    }
+    // Codes are copied whole from elsewhere, often longer than a fixed field would hold.
+    const int length = random.percent(50) ? random.between(1, 40) : random.between(400, 900);
+    return {edit, FieldInput::Pasted, randomText(random, kTypedCharacters, length)};
 }
 
-const char* editName(FieldEdit edit) {
-    return edit == FieldEdit::Append ? "append" : edit == FieldEdit::Replace ? "replace with" : "clear";
+// The field's text after the change: each field holds text of any length.
+std::string fieldAfterChange(const std::string& old, const FieldChange& change) {
+    return (change.edit == FieldEdit::Append ? old : std::string()) + change.text;
+}
+
+std::string describe(const FieldChange& change) {
+    if (change.edit == FieldEdit::Clear) {
+        return "clear";
+    }
+    return std::string(change.edit == FieldEdit::Append ? "append, " : "replace, ") +
+           (change.input == FieldInput::Pasted ? "paste " : "type ") + shown(change.text);
 }
 
 Outcome typeNewCode(SoakRandom& random, SoakSession& session, SoakModel& model, StepExpectation&) {
-    const FieldEdit edit = randomFieldEdit(random);
-    const std::string typed = edit == FieldEdit::Clear ? "" : typedText(random);
-    session.editField("##newcode", {}, edit, typed);
-    model.newCode = fieldAfterEdit(model.newCode, edit, typed);
-    return std::string("panel: code field, ") + editName(edit) + " " + shown(typed);
+    const FieldChange change = randomFieldChange(random);
+    session.editField("##newcode", {}, change.edit, change.input, change.text);
+    model.newCode = fieldAfterChange(model.newCode, change);
+    return "panel: code field, " + describe(change);
 }
 
 Outcome setPresetNumber(SoakRandom& random, SoakSession& session, SoakModel& model, StepExpectation&) {
@@ -409,12 +429,10 @@ Outcome typeEditCode(SoakRandom& random, SoakSession& session, SoakModel& model,
     if (!openEditForm(session, model)) {
         return std::nullopt;
     }
-    const FieldEdit edit = randomFieldEdit(random);
-    const std::string typed = edit == FieldEdit::Clear ? "" : typedText(random);
-    session.editField("##editcode", inBinding(*model.editingSlot), edit, typed);
-    model.editCode = fieldAfterEdit(model.editCode, edit, typed);
-    return "panel: edit field of slot " + std::to_string(*model.editingSlot) + ", " + editName(edit) + " " +
-           shown(typed);
+    const FieldChange change = randomFieldChange(random);
+    session.editField("##editcode", inBinding(*model.editingSlot), change.edit, change.input, change.text);
+    model.editCode = fieldAfterChange(model.editCode, change);
+    return "panel: edit field of slot " + std::to_string(*model.editingSlot) + ", " + describe(change);
 }
 
 Outcome pressSave(SoakRandom&, SoakSession& session, SoakModel& model, StepExpectation& step) {

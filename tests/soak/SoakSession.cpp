@@ -107,7 +107,8 @@ void SoakSession::click(const char* label, const IdScope& scope) {
     driver.click(label, scope);
 }
 
-void SoakSession::editField(const char* field, const IdScope& scope, FieldEdit edit, const std::string& typed) {
+void SoakSession::editField(const char* field, const IdScope& scope, FieldEdit edit, FieldInput input,
+                            const std::string& text) {
     click(field, scope);
     if (edit == FieldEdit::Append) {
         driver.press(ImGuiKey_End);
@@ -119,8 +120,13 @@ void SoakSession::editField(const char* field, const IdScope& scope, FieldEdit e
             driver.press(ImGuiKey_Backspace);
         }
     }
-    if (!typed.empty()) {
-        driver.type(typed);
+    if (input == FieldInput::Pasted) {
+        driver.setClipboard(text.c_str());
+        driver.holdCtrl(true);
+        driver.press(ImGuiKey_V);
+        driver.holdCtrl(false);
+    } else if (!text.empty()) {
+        driver.type(text);
     }
     driver.press(ImGuiKey_Enter);
 }

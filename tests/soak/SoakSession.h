@@ -9,8 +9,10 @@
 #include "SandboxSession.h"
 #include "UiDriver.h"
 
-// How typing treats the text already in a field.
+// How typing or pasting treats the text already in a field.
 enum class FieldEdit { Append, Replace, Clear };
+// How the new text reaches the field: typed, or pasted with Ctrl+V.
+enum class FieldInput { Typed, Pasted };
 
 class SoakSession : public SandboxSession {
 public:
@@ -25,7 +27,7 @@ public:
     void click(const char* label, const IdScope& scope = {});
     // Clicks into a text field (in the list or not), edits its text and leaves it
     // with Enter, so that no field is still being edited when the step ends.
-    void editField(const char* field, const IdScope& scope, FieldEdit edit, const std::string& typed);
+    void editField(const char* field, const IdScope& scope, FieldEdit edit, FieldInput input, const std::string& text);
     // Steps the preset number with its "-" or "+" button, by 100 with Ctrl held.
     void stepPresetNumber(const char* button, bool fast);
     // Types a number into the preset number field and leaves it with Enter.

@@ -153,10 +153,7 @@ TEST_F(PanelAdd, StepButtonsStayInRangeAndCtrlStepsByAHundred) {
 TEST_F(PanelAdd, PresetNumberIsOneWheneverTheLibraryIsLoaded) {
     typePresetNumber("7");
     host.unloadPlugin();
-    ASSERT_TRUE(host.loadPlugin(GORVANE_UITEST_PLUGIN_PATH));
-    window = host.settingsWindow();
-    window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
-    driver.frame();
+    loadPluginAgain();
     EXPECT_EQ(shownPresetNumber(), "1");
 }
 
@@ -166,9 +163,24 @@ TEST_F(PanelAdd, ControlBytesTypedOrPastedNeverReachABinding) {
     driver.setClipboard("pa\r\nste\td");
     driver.click("##newcode");
     driver.type("a\rb\nc");
-    driver.holdCtrl(true);
-    driver.press(ImGuiKey_V);
-    driver.holdCtrl(false);
+    pasteIntoField();
     driver.click("Add Binding");
     EXPECT_EQ(bindingFileBytes(), "0 abcpasted\r\n");
+}
+
+// Codes are copied from the Item Mod menu and pasted: however long, the field
+// takes the whole code and the add stores it byte for byte.
+TEST_F(PanelAdd, PastedCodeOfSixHundredBytesIsStoredWhole) {
+    const std::string code = longCode(600);
+    driver.setClipboard(code.c_str());
+    driver.click("##newcode");
+    pasteIntoField();
+    EXPECT_EQ(driver.editedText(), code);
+
+    FileWriteCounter writes(bindingFile());
+    driver.click("Add Binding");
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(bindingFileBytes(), "0 " + code + "\r\n");
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 0 -> " + code});
+    EXPECT_EQ(driver.textWithin(driver.item("##newcode").rect), "") << "the code field empties";
 }

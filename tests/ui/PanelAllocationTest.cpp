@@ -14,40 +14,65 @@ protected:
         pageAllocations += operatorNewCount() - before;
     }
 
+    // What the page allocates over twenty frames of the page as it stands. The
+    // driver's own records allocate inside the page's frame, so they stay off.
+    std::size_t steadyFrameAllocations() {
+        driver.setRecording(false);
+        driver.frame();
+        pageAllocations = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            driver.frame();
+        }
+        return pageAllocations;
+    }
+
     std::size_t pageAllocations = 0;
 };
 
 TEST_F(PanelAllocations, SteadyFramesAllocateNothingAnAddDoes) {
     // A few bindings, every kind of form open: a long code cut for showing, the
-    // equipped header in edit mode, a closed header, the help text, a tooltip
-    // under the mouse.
-    console({"gv_bind 1 " + std::string(60, 'L'), "gv_bind 2 short", "gv_bind 3 third", "garage_equip 2"});
+    // equipped header in edit mode with a code longer than a fixed field would
+    // hold, a closed header, the help text, a tooltip under the mouse, and a long
+    // code pasted into the new-binding field, which is still being edited.
+    const std::string pasted = longCode(700);
+    console({"gv_bind 1 " + std::string(60, 'L'), "gv_bind 2 " + longCode(600), "gv_bind 3 third", "garage_equip 2"});
     openBinding(1, "Preset 2");
     openBinding(2, "Preset 3 (Equipped)");
     driver.click("Edit", inBinding(2));
     driver.click("Help");
     ASSERT_NE(driver.find("##editcode", inBinding(2)), nullptr);
+    driver.setClipboard(pasted.c_str());
+    driver.click("##newcode");
+    pasteIntoField();
     driver.hover(*driver.findText(std::string(37, 'L') + "..."));
     ASSERT_NE(driver.findText(std::string(60, 'L'), "##Tooltip"), nullptr);
+    ASSERT_EQ(driver.editedText(), pasted) << "the field is still being edited";
 
-    // The driver's own records allocate inside the page's frame; turn them off.
-    driver.setRecording(false);
-    driver.frame();
-    pageAllocations = 0;
-    for (int frame = 0; frame < 20; ++frame) {
-        driver.frame();
-    }
-    EXPECT_EQ(pageAllocations, 0u);
+    EXPECT_EQ(steadyFrameAllocations(), 0u);
     EXPECT_NE(driver.findText(std::string(60, 'L'), "##Tooltip"), nullptr) << "still the same steady page";
+    EXPECT_EQ(driver.editedText(), pasted);
 
     // The count does see the plug-in: an add builds a code and a table entry.
     driver.setRecording(true);
     driver.frame();
-    driver.click("##newcode");
-    driver.type("a code too long for a small string buffer");
     driver.setRecording(false);
     pageAllocations = 0;
     driver.click("Add Binding");
     EXPECT_GT(pageAllocations, 0u);
     EXPECT_NE(driver.findText("Total bindings: 4"), nullptr);
+}
+
+// The warning under an unread binding file names the file: its path is kept from
+// the load, not built again on every frame.
+TEST_F(PanelAllocations, SteadyFramesWithTheUnreadFileWarningAllocateNothing) {
+    loadPluginWithBindingFileUnreadable();
+    ASSERT_NE(driver.findText("Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded"),
+              nullptr);
+
+    EXPECT_EQ(steadyFrameAllocations(), 0u);
+    bool fileNamed = false;
+    for (const DrawnText& text : driver.texts()) {
+        fileNamed = fileNamed || text.text.rfind("File: ", 0) == 0;
+    }
+    EXPECT_TRUE(fileNamed) << "the warning's second line is shown";
 }

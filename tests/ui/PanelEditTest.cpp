@@ -1,4 +1,6 @@
 // Editing, saving, cancelling and removing bindings in the panel's list.
+#include <utility>
+
 #include "PanelTest.h"
 
 class PanelEdit : public PanelTest {
@@ -97,14 +99,80 @@ TEST_F(PanelEdit, EditOnASecondBindingMovesEditModeAndDropsTheUnsavedText) {
     EXPECT_EQ(console({"gv_list"}), (std::vector<std::string>{"Slot 1 -> first", "Slot 2 -> second"}));
 }
 
-TEST_F(PanelEdit, CodeOverTheFieldSizeIsCutTo511BytesAndSavedCut) {
-    const std::string longCode(600, 'k');
-    console({"gv_bind 3 " + longCode});
-    startEditing(3, "Preset 4");
-    EXPECT_EQ(driver.editedText(), longCode.substr(0, 511));
+// The field holds a code of any length: Edit then Save keeps it whole, and what
+// is typed at its end is stored after it.
+TEST_F(PanelEdit, SixHundredByteCodeIsKeptWholeThroughEditAndSave) {
+    const std::string code = longCode(600);
+    console({"gv_bind 0 " + code});
+    ASSERT_EQ(bindingFileBytes().size(), 604u);
+    openBinding(0, "Preset 1");
+    driver.click("Edit", inBinding(0));
+    driver.frame();
+    driver.click("Save", inBinding(0));
+    EXPECT_EQ(bindingFileBytes(), "0 " + code + "\r\n");
 
-    driver.click("Save", inBinding(3));
-    EXPECT_EQ(bindingFileBytes(), "3 " + longCode.substr(0, 511) + "\r\n");
+    driver.frame();
+    driver.click("Edit", inBinding(0));
+    driver.frame();
+    driver.click("##editcode", inBinding(0));
+    EXPECT_EQ(driver.editedText(), code) << "the field shows the whole code";
+    driver.press(ImGuiKey_End);
+    driver.type("Z");
+    driver.click("Save", inBinding(0));
+    EXPECT_EQ(bindingFileBytes(), "0 " + code + "Z\r\n");
+    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 0 -> " + code + "Z"});
+}
+
+// A code the player leaves as it is goes back to the file byte for byte, even
+// where Dear ImGui's field, once clicked into, holds other bytes than the code:
+// bytes that are not UTF-8, a character beyond the ones it holds, text after a NUL.
+// Once the player types, Save stores what the field shows. Codes such as these
+// come from the file; the console binds none of the last ones.
+TEST_F(PanelEdit, UnchangedCodeIsSavedByteForByteWhateverItsBytes) {
+    struct Case {
+        const char* name;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"600 bytes", longCode(600)},
+        {"bytes that are not UTF-8", "ab\xFF\xFE"
+                                     "cd"},
+        {"a lone continuation byte", "ab\x80"
+                                     "cd"},
+        {"a character beyond the basic plane", "ab\xF0\x9F\x98\x80"
+                                               "cd"},
+        {"a NUL inside", std::string("ab\0cd", 5)},
+        {"a lone CR and trailing blanks", "ab\rcd  "},
+    };
+    enum class Player { LeavesTheField, ClicksIntoIt, TypesAtItsEnd };
+    const std::pair<Player, const char*> players[] = {{Player::LeavesTheField, "the player leaves the field"},
+                                                      {Player::ClicksIntoIt, "the player clicks into it"},
+                                                      {Player::TypesAtItsEnd, "the player types at its end"}};
+    for (const Case& c : cases) {
+        for (const auto& [player, playerDoes] : players) {
+            SCOPED_TRACE(std::string(c.name) + ", " + playerDoes);
+            const std::string file = "3 " + c.code + "\r\n";
+            loadPluginWithBindingFile(file);
+            if (driver.find("Edit", inBinding(3)) == nullptr) {
+                openBinding(3, "Preset 4");
+            }
+            driver.click("Edit", inBinding(3));
+            driver.frame();
+            std::string expected = file;
+            if (player != Player::LeavesTheField) {
+                driver.click("##editcode", inBinding(3));
+            }
+            if (player == Player::TypesAtItsEnd) {
+                driver.press(ImGuiKey_End);
+                driver.type("x");
+                expected = "3 " + driver.editedText() + "\r\n";
+                EXPECT_NE(expected, file);
+            }
+            driver.click("Save", inBinding(3));
+            EXPECT_EQ(bindingFileBytes(), expected);
+            driver.frame();
+        }
+    }
 }
 
 TEST_F(PanelEdit, EditModeOutlivesTheBindingItNames) {

@@ -2,13 +2,16 @@
 // shares its line with the one before, and the separators between them, for a few
 // states of the page, in the sandbox's settings pane and in a wide window. This is
 // the layout check; the rules behind the texts (labels, cut codes, preset numbers)
-// are tabled once in PanelTextTest.
+// are tabled once in PanelTextTest. A text that wraps at the window's edge reads
+// as one entry, wherever the width of the window breaks it.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "DrawnLines.h"
@@ -23,6 +26,7 @@ struct PageEntry {
     std::string text; // kSeparator for a separator
     ImU32 colour = 0;
     bool sameLine = false; // on the line of the entry before it
+    bool wraps = false;    // expected only: a text that may be drawn on several lines
 };
 
 std::string hex(ImU32 colour) {
@@ -90,6 +94,46 @@ std::vector<PageEntry> readPage(const UiDriver& driver) {
     return page;
 }
 
+// How many entries from `first` on are the lines of the wrapped text: each on a
+// line of its own, in its colour, together the text (a line break stands where a
+// blank was, or inside a word that did not fit). None when they are not.
+std::size_t linesOfWrappedText(const std::vector<PageEntry>& page, std::size_t first, const PageEntry& wrapped) {
+    std::size_t read = 0; // bytes of the text read so far
+    std::size_t count = 0;
+    for (std::size_t at = first; at < page.size() && read < wrapped.text.size(); ++at, ++count) {
+        const PageEntry& line = page[at];
+        if (line.sameLine || line.colour != wrapped.colour || line.text == kSeparator) {
+            break;
+        }
+        if (count > 0 && wrapped.text.compare(read, 1, " ") == 0) {
+            ++read;
+        }
+        if (wrapped.text.compare(read, line.text.size(), line.text) != 0) {
+            break;
+        }
+        read += line.text.size();
+    }
+    return read == wrapped.text.size() ? count : 0;
+}
+
+// The page with the lines of each expected wrapped text read as one entry.
+std::vector<PageEntry> joinWrappedLines(std::vector<PageEntry> page, const std::vector<PageEntry>& expected) {
+    for (const PageEntry& wrapped : expected) {
+        if (!wrapped.wraps) {
+            continue;
+        }
+        for (std::size_t first = 0; first < page.size(); ++first) {
+            if (const std::size_t lines = linesOfWrappedText(page, first, wrapped)) {
+                page.erase(page.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                           page.begin() + static_cast<std::ptrdiff_t>(first + lines));
+                page[first].text = wrapped.text;
+                break;
+            }
+        }
+    }
+    return page;
+}
+
 ImU32 packed(float r, float g, float b, float a) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a));
 }
@@ -111,6 +155,9 @@ PageEntry line(const char* text, ImU32 colour) {
 }
 PageEntry on(const char* text, ImU32 colour) {
     return {text, colour, true};
+}
+PageEntry wrapped(std::string text, ImU32 colour) {
+    return {std::move(text), colour, false, true};
 }
 
 Part operator+(Part a, const Part& b) {
@@ -177,11 +224,12 @@ Part threeBindingsStatus(const Colours& c) {
 
 class PanelLayout;
 
-// A state of the page: how a player gets there, and the page it shows.
+// A state of the page: how a player gets there, and the page it shows, which may
+// name the binding file.
 struct PageState {
     const char* name;
     std::function<void(PanelLayout&)> setUp;
-    std::function<Part(const Colours&)> page;
+    std::function<Part(const Colours&, const std::string& bindingFile)> page;
 };
 
 // The host window the page is drawn in.
@@ -202,6 +250,7 @@ protected:
     PanelLayout() : PanelTest(std::get<0>(GetParam()).size) {}
 
 public:
+    using PanelTest::loadPluginWithBindingFileUnreadable;
     void bindThreeAndEquipOne() {
         console({"gv_bind 0 first", "gv_bind 2 second", "gv_bind 4 third", "garage_equip 2"});
     }
@@ -214,23 +263,16 @@ public:
         driver.click("Help");
         driver.frame();
     }
-    // A folder where the binding file should be: it exists but cannot be read.
-    void makeTheBindingFileUnreadable() {
-        host.unloadPlugin(); // which writes the empty table
-        std::filesystem::remove(bindingFile());
-        std::filesystem::create_directory(bindingFile());
-        loadPluginAgain();
-    }
 };
 
 const PageState kStates[] = {
     {"EmptyTable", [](PanelLayout&) {},
-     [](const Colours& c) {
+     [](const Colours& c, const std::string&) {
          return top(c) + Part{line("No bindings yet. Add one below!", c.disabled)} + newBindingForm(c) +
                 Part{line("Total bindings: 0", c.text)} + helpAndAbout(c, false);
      }},
     {"ThreeBindingsOneEquipped", [](PanelLayout& t) { t.bindThreeAndEquipOne(); },
-     [](const Colours& c) {
+     [](const Colours& c, const std::string&) {
          return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) + helpAndAbout(c, false);
      }},
     {"OneOpenInViewMode",
@@ -238,7 +280,7 @@ const PageState kStates[] = {
          t.bindThreeAndEquipOne();
          t.openFirst();
      },
-     [](const Colours& c) {
+     [](const Colours& c, const std::string&) {
          const Part viewForm = {
              line("BakkesMod Code:", c.text),
              on("first", kCode),
@@ -254,7 +296,7 @@ const PageState kStates[] = {
          t.openFirst();
          t.pressEditOnFirst();
      },
-     [](const Colours& c) {
+     [](const Colours& c, const std::string&) {
          const Part editForm = {
              line("Edit BakkesMod Code:", c.text),
              line("first", c.text), // in the edit field
@@ -269,14 +311,18 @@ const PageState kStates[] = {
          t.bindThreeAndEquipOne();
          t.openHelp();
      },
-     [](const Colours& c) {
+     [](const Colours& c, const std::string&) {
          return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) + helpAndAbout(c, true);
      }},
-    {"UnreadFileWarning", [](PanelLayout& t) { t.makeTheBindingFileUnreadable(); },
-     [](const Colours& c) {
+    {"UnreadFileWarning", [](PanelLayout& t) { t.loadPluginWithBindingFileUnreadable(); },
+     [](const Colours& c, const std::string& bindingFile) {
          return top(c) + Part{line("No bindings yet. Add one below!", c.disabled)} + newBindingForm(c) +
                 Part{
                     line("Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded", kWarning),
+                    wrapped("File: " + bindingFile +
+                                ". Make it readable, or close the program that has it open, then load Gorvane "
+                                "again or restart the game.",
+                            c.text),
                     line("Total bindings: 0", c.text),
                 } +
                 helpAndAbout(c, false);
@@ -305,7 +351,8 @@ TEST_P(PanelLayout, PageReadsTopToBottom) {
         ImGui::ColorConvertFloat4ToU32(style[ImGuiCol_TextDisabled]),
         ImGui::ColorConvertFloat4ToU32(style[ImGuiCol_Separator]),
     };
-    EXPECT_EQ(listed(readPage(driver)), listed(state.page(colours)));
+    const Part expected = state.page(colours, bindingFile().u8string());
+    EXPECT_EQ(listed(joinWrappedLines(readPage(driver), expected)), listed(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PanelLayout,

@@ -240,13 +240,7 @@ TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
     };
     EXPECT_EQ(redText(), "") << "no warning when the file is only missing";
 
-    host.unloadPlugin(); // which writes the empty table
-    std::filesystem::remove(bindingFile());
-    std::filesystem::create_directory(bindingFile());
-    ASSERT_TRUE(host.loadPlugin(GORVANE_UITEST_PLUGIN_PATH));
-    window = host.settingsWindow();
-    window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
-    driver.frame();
+    loadPluginWithBindingFileUnreadable();
     EXPECT_EQ(redText(), warning);
     const DrawnText* total = driver.findText("Total bindings: 0");
     ASSERT_NE(total, nullptr);

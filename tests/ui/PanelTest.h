@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BakkesModPlugin.h"
@@ -56,6 +57,22 @@ protected:
 
     std::string bindingFileBytes() const { return readFileBytes(bindingFile()); }
 
+    // Loads the plug-in again with these bytes in its binding file.
+    void loadPluginWithBindingFile(const std::string& bytes) {
+        host.unloadPlugin(); // which writes the table it had
+        ASSERT_TRUE(writeFileBytes(bindingFile(), bytes));
+        loadPluginAgain();
+    }
+
+    // Loads the plug-in again with a folder where the binding file should be: the
+    // file exists but cannot be read.
+    void loadPluginWithBindingFileUnreadable() {
+        host.unloadPlugin(); // which writes the table it had
+        std::filesystem::remove(bindingFile());
+        std::filesystem::create_directory(bindingFile());
+        loadPluginAgain();
+    }
+
     // Opens the header of the binding of this slot; the next frame draws its form.
     void openBinding(std::int32_t slot, const char* header) {
         driver.click(header, inBinding(slot));
@@ -66,6 +83,13 @@ protected:
     void selectAllInField() {
         driver.holdCtrl(true);
         driver.press(ImGuiKey_A);
+        driver.holdCtrl(false);
+    }
+
+    // Ctrl+V into the field being edited.
+    void pasteIntoField() {
+        driver.holdCtrl(true);
+        driver.press(ImGuiKey_V);
         driver.holdCtrl(false);
     }
 
@@ -82,6 +106,17 @@ protected:
     BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
     UiDriver driver;
 };
+
+// A code of this many bytes that the console binds as one word, its bytes in a
+// cycle whose length divides no buffer size, so a cut or a shifted copy shows.
+inline std::string longCode(std::size_t length) {
+    constexpr std::string_view kCycle = "ItemModCode-0123456789_abcdefghijklmnopqrstuvwxyz";
+    std::string code;
+    while (code.size() < length) {
+        code += kCycle.substr(0, length - code.size());
+    }
+    return code;
+}
 
 inline std::array<float, 4> rgba(const ImVec4& colour) {
     return {colour.x, colour.y, colour.z, colour.w};

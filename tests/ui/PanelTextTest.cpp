@@ -1,5 +1,5 @@
 // The settings panel's pure helpers, the one table of each: header labels, shown
-// codes, the edit buffer copy and the preset number range. The panel's own suites
+// codes, the edit field's text and the preset number range. The panel's own suites
 // keep one case each to show the page draws through these.
 #include <gtest/gtest.h>
 
@@ -42,13 +42,44 @@ TEST(PanelText, ShownCodeIsWholeUpToFortyBytesAndCutBeyond) {
     EXPECT_EQ(std::string(shownCode(std::string(600, 'c')).text), std::string(37, 'c') + "...");
 }
 
-TEST(PanelText, CodeCopiedIntoAFieldBufferIsCutAndTerminated) {
-    char buffer[8];
-    copyCodeToBuffer("0123456789", buffer, sizeof buffer);
-    EXPECT_EQ(std::string(buffer), "0123456");
-
-    copyCodeToBuffer("ab", buffer, sizeof buffer);
-    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("ab\0\0\0\0\0\0", 8)) << "old text is cleared";
+// The edit field's text for a code: the code itself, of any length, wherever a
+// Dear ImGui field would give its bytes back unchanged; U+FFFD for each byte or
+// character it would not.
+TEST(PanelText, EditFieldTextIsTheWholeCodeWithU_FFFDForWhatTheFieldCannotHold) {
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    constexpr char32_t kBasicPlane = 0xFFFF;
+    constexpr char32_t kAllPlanes = 0x10FFFF;
+    struct Case {
+        const char* what;
+        std::string code;
+        char32_t largest;
+        std::string text;
+    };
+    const std::string long600 = std::string(300, 'a') + std::string(300, 'b');
+    const Case cases[] = {
+        {"empty", "", kBasicPlane, ""},
+        {"600 bytes", long600, kBasicPlane, long600},
+        {"format directives, blanks, control bytes", "%s%n \t\r\x7F", kBasicPlane, "%s%n \t\r\x7F"},
+        {"two and three bytes", "\xC3\xA9\xE2\x82\xAC", kBasicPlane, "\xC3\xA9\xE2\x82\xAC"},
+        {"the last of the basic plane", "\xEF\xBF\xBF", kBasicPlane, "\xEF\xBF\xBF"},
+        {"U+FFFD itself", r, kBasicPlane, r},
+        {"beyond the basic plane, fields of 16-bit characters", "a\xF0\x9F\x98\x80z", kBasicPlane, "a" + r + "z"},
+        {"beyond the basic plane, fields of 32-bit characters", "a\xF0\x9F\x98\x80z", kAllPlanes, "a\xF0\x9F\x98\x80z"},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", kAllPlanes, "\xF4\x8F\xBF\xBF"},
+        {"a NUL inside", std::string("ab\0cd", 5), kBasicPlane, "ab" + r + "cd"},
+        {"a NUL at each end", std::string("\0a\0", 3), kBasicPlane, r + "a" + r},
+        {"bytes that start nothing", "a\xFF\xFE\xC0\xC1\xF5z", kBasicPlane, "a" + r + r + r + r + r + "z"},
+        {"a lone continuation byte", "a\x80z", kBasicPlane, "a" + r + "z"},
+        {"a sequence cut short inside", "a\xE2\x82z", kBasicPlane, "a" + r + r + "z"},
+        {"a sequence cut short at the end", "a\xF0\x9F\x98", kAllPlanes, "a" + r + r + r},
+        {"an overlong form", "\xE0\x80\xAF", kBasicPlane, r + r + r},
+        {"a surrogate", "\xED\xA0\x80", kBasicPlane, r + r + r},
+        {"the last before the surrogates", "\xED\x9F\xBF", kBasicPlane, "\xED\x9F\xBF"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", kAllPlanes, r + r + r + r},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(editFieldText(c.code, c.largest), c.text) << c.what;
+    }
 }
 
 TEST(PanelText, PresetNumberIsClampedToOneToFifty) {
