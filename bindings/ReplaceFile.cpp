@@ -85,14 +85,11 @@ bool abandon(HANDLE file, const std::filesystem::path& temporary) {
     return false;
 }
 
-// ERROR_DISK_QUOTA_EXCEEDED, which MinGW-w64's headers do not name.
-constexpr DWORD kDiskQuotaExceeded = 1295;
-
 // A full disk or a full quota. The plain write's truncation frees the old file's
 // clusters for its own writes, so a new table that fits in them saves there though
 // a temporary beside it finds no room.
 bool noRoom(DWORD error) {
-    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == kDiskQuotaExceeded;
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_QUOTA_EXCEEDED;
 }
 
 // The plain write's open, without truncating.

@@ -20,23 +20,13 @@ function(gorvane_warnings target)
   target_compile_options(${target} PRIVATE "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
 endfunction()
 
-# Debug info names the compiler's working folder, which is the build folder: on
-# Windows it is mapped away, so that builds in different folders give the same DLL
-# (the clang-cl toolchain maps it for every target itself).
-function(gorvane_reproducible target)
-  if(WIN32 AND NOT MSVC)
-    target_compile_options(${target} PRIVATE "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
-  endif()
-endfunction()
-
 # Code linked into the plug-in library: nothing visible beyond it, warnings on,
-# reproducible, and unloadable. A unique global (GCC's binding for the C++ library's
+# and unloadable. A unique global (GCC's binding for the C++ library's
 # inline statics) would pin the shared object in memory, and the host must be able
 # to unload and reload the plug-in for real.
 function(gorvane_plugin_part target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   gorvane_warnings(${target})
-  gorvane_reproducible(${target})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32)
     target_compile_options(${target} PRIVATE -fno-gnu-unique)
   endif()

@@ -20,9 +20,8 @@ static_assert(ImGuiCol_Button == 22 && ImGuiCol_COUNT == 49, "every later colour
 static_assert(sizeof(ImDrawVert) == 20 && sizeof(ImDrawIdx) == 2, "the loader's vertex and index layout");
 
 // The loader's sizes are those of the x64 Microsoft ABI (clang-cl or MSVC: _MSC_VER).
-// GCC's x86-64 ABI, on Linux and in MinGW-w64, lays these structures out the same
-// (measured), so every 64-bit build checks the same numbers; a 32-bit build could
-// not match the loader at all.
+// GCC's x86-64 ABI on Linux lays these structures out the same (measured), so every
+// 64-bit build checks the same numbers; a 32-bit build could not match the loader.
 static_assert(sizeof(void*) == 8, "the loader is a 64-bit program");
 static_assert(sizeof(ImGuiStyle) == 964, "ImGuiStyle as the loader lays it out");
 static_assert(sizeof(ImGuiIO) == 5456, "ImGuiIO as the loader lays it out");

@@ -9,8 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgl-dev libgl1-mesa-dri xvfb xauth libstb-dev libedit-dev libxtst-dev
   clang libclang-rt-14-dev llvm clang-format-16
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-  valgrind
+  wine wine64 valgrind
   clang-16 lld-16 llvm-16 libwine-dev
 )
 

@@ -1,6 +1,5 @@
-# What a plug-in library must export and may export: the host contract, shared by
-# the Linux check (CheckLibraryExports.cmake) and the Windows one
-# (tests/windows_build/CheckDllTables.cmake).
+# What a Linux plug-in library must export and may export: the host contract (the
+# Windows DLL's exact list is tests/windows_build/plugin_exports.txt).
 
 # A name outside the contract: anything but the descriptor, the two entry points
 # and the members (N...), vtable (TV), type information (TI) and its name (TS) of
