@@ -13,10 +13,17 @@ bash scripts/setup.sh
 echo "== format"
 bash scripts/format.sh --check
 
+# Each step's time, for keeping the whole run well inside CI's limit.
+step() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name: $((SECONDS - start)) s"
+}
+
 for preset in linux asan windows; do
-  echo "== $preset"
-  cmake --workflow --preset "$preset"
+  step "$preset" cmake --workflow --preset "$preset"
 done
 
-echo "== fuzz"
-bash scripts/fuzz.sh
+step fuzz bash scripts/fuzz.sh
