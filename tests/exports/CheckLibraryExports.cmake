@@ -1,10 +1,41 @@
 # Reads a built libGorvane's dynamic symbol table with nm and fails when it
 # exports anything beyond the host contract, or lacks a part of it: the
 # descriptor `exports`, getPlugin, deleteMe, and the vtable and type information
-# of BakkesMod::Plugin::BakkesModPlugin (on Linux its name too).
+# and its name, of BakkesMod::Plugin::BakkesModPlugin. (The Windows DLL's exact
+# list is tests/windows_build/plugin_exports.txt.)
 # Usage: cmake -DNM=<nm> -DLIBRARY=<library> -P CheckLibraryExports.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/PluginContract.cmake)
+
+# A name outside the contract: anything but the descriptor, the two entry points
+# and the members (N...), vtable (TV), type information (TI) and its name (TS) of
+# BakkesMod::Plugin::BakkesModPlugin.
+function(outside_plugin_contract name result_variable)
+  if(name MATCHES "^(exports|getPlugin|deleteMe)$"
+     OR name MATCHES "^_Z(NK?|T[VIS]N)9BakkesMod6Plugin15BakkesModPlugin")
+    set(${result_variable} FALSE PARENT_SCOPE)
+  else()
+    set(${result_variable} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Names the library must export: the descriptor, the two entry points, and the
+# vtable, type information and type name of BakkesModPlugin (its members are all
+# inline: a module that uses one compiles its own, so the library need not export
+# them).
+set(contract_required exports getPlugin deleteMe _ZTVN9BakkesMod6Plugin15BakkesModPluginE
+  _ZTIN9BakkesMod6Plugin15BakkesModPluginE _ZTSN9BakkesMod6Plugin15BakkesModPluginE)
+
+# Appends "does not export NAME" to the list `problems_variable` for every name of
+# `required` missing from `exported`.
+function(check_required exported required problems_variable)
+  set(problems ${${problems_variable}})
+  foreach(name IN LISTS required)
+    if(NOT name IN_LIST exported)
+      list(APPEND problems "does not export ${name}")
+    endif()
+  endforeach()
+  set(${problems_variable} "${problems}" PARENT_SCOPE)
+endfunction()
 
 # The same table twice in its own order, mangled and demangled, so each name can
 # be checked exactly and reported readably.
@@ -53,8 +84,7 @@ if(count GREATER 0)
   endforeach()
 endif()
 
-set(required ${contract_required} _ZTSN9BakkesMod6Plugin15BakkesModPluginE)
-check_required("${mangled}" "${required}" problems)
+check_required("${mangled}" "${contract_required}" problems)
 
 if(problems)
   list(JOIN problems "\n  " text)
