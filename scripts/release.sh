@@ -33,6 +33,8 @@ ctest --preset windows \
   -R '^(windows_dll_tables|windows_dll_host_imports|windows_tests|windows_reproducible_dll|windows_third_party_notices)$'
 
 dll=build/windows/bin/Gorvane.dll
+# dist/ holds this release only.
+rm -rf dist
 bash scripts/release/pack.sh "$dll" dist "$version" "$epoch"
 bash scripts/release/check.sh dist "$dll" "$version" "$epoch"
 cat dist/SHA256SUMS
