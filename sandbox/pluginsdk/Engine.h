@@ -4,7 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "CVarManagerWrapper.h"
 #include "Console.h"
@@ -23,17 +26,27 @@ public:
 
     const std::filesystem::path& dataFolder() const { return folder; }
 
-    OwnerId newOwner() { return ++lastOwner; }
+    OwnerId newOwner();
     std::shared_ptr<CVarManagerWrapper> makeConsoleHandle(OwnerId owner);
     std::shared_ptr<GameWrapper> makeGameHandle(OwnerId owner);
     void dropRegistrations(OwnerId owner);
+
+    // Where GameWrapper::Execute's work goes: the host program hands it to its
+    // game thread's next tick. With none set, the work runs at once.
+    void setGameThreadPoster(std::function<void(std::function<void()>)> poster);
+    // Runs the call for the owner on the game thread, unless the owner's
+    // registrations are dropped by then.
+    void postForOwner(OwnerId owner, std::function<void()> call);
 
     Console console;
     Game game{console};
 
 private:
     std::filesystem::path folder;
+    std::mutex ownersLock;
     OwnerId lastOwner = kSandboxOwner;
+    std::set<OwnerId> liveOwners;
+    std::function<void(std::function<void()>)> gameThreadPoster;
 };
 
 } // namespace sandbox
