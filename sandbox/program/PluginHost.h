@@ -40,7 +40,7 @@ class PluginHost {
 public:
     // Creates the folder if missing (the plug-in never does).
     explicit PluginHost(std::filesystem::path dataFolder, Threading threading = Threading::GameThread);
-    ~PluginHost();                                         // unloads a loaded plug-in first
+    ~PluginHost(); // unloads a loaded plug-in first
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
