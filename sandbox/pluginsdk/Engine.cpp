@@ -2,6 +2,7 @@
 #include "Engine.h"
 
 #include <utility>
+#include <vector>
 
 #include "WrapperState.h"
 
@@ -19,14 +20,21 @@ std::shared_ptr<GameWrapper> Engine::makeGameHandle(OwnerId owner) {
 
 OwnerId Engine::newOwner() {
     const std::lock_guard<std::mutex> lock(ownersLock);
-    liveOwners.insert(++lastOwner);
-    return lastOwner;
+    return ++lastOwner;
 }
 
 void Engine::dropRegistrations(OwnerId owner) {
+    std::vector<PostedCall> dropped;
     {
         const std::lock_guard<std::mutex> lock(ownersLock);
-        liveOwners.erase(owner);
+        for (auto call = posted.begin(); call != posted.end();) {
+            if (call->second.owner == owner) {
+                dropped.push_back(std::move(call->second));
+                call = posted.erase(call);
+            } else {
+                ++call;
+            }
+        }
     }
     console.dropRegistrations(owner);
     game.dropRegistrations(owner);
@@ -38,26 +46,33 @@ void Engine::setGameThreadPoster(std::function<void(std::function<void()>)> post
 }
 
 void Engine::postForOwner(OwnerId owner, std::function<void()> call) {
-    auto task = [this, owner, call = std::move(call)] {
-        bool live;
-        {
-            const std::lock_guard<std::mutex> lock(ownersLock);
-            live = liveOwners.count(owner) != 0;
-        }
-        if (live) {
-            console.runCallback(owner, "Execute", call);
-        }
-    };
     std::function<void(std::function<void()>)> poster;
+    std::uint64_t id;
     {
         const std::lock_guard<std::mutex> lock(ownersLock);
+        id = ++lastPosted;
+        posted.emplace(id, PostedCall{owner, std::move(call)});
         poster = gameThreadPoster;
     }
     if (poster) {
-        poster(std::move(task));
+        poster([this, id] { runPosted(id); });
     } else {
-        task();
+        runPosted(id);
     }
+}
+
+void Engine::runPosted(std::uint64_t id) {
+    PostedCall taken;
+    {
+        const std::lock_guard<std::mutex> lock(ownersLock);
+        const auto found = posted.find(id);
+        if (found == posted.end()) {
+            return;
+        }
+        taken = std::move(found->second);
+        posted.erase(found);
+    }
+    console.runCallback(taken.owner, "Execute", taken.call);
 }
 
 } // namespace sandbox

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 
 #include "CVarManagerWrapper.h"
 #include "Console.h"
@@ -35,7 +36,8 @@ public:
     // game thread's next tick. With none set, the work runs at once.
     void setGameThreadPoster(std::function<void(std::function<void()>)> poster);
     // Runs the call for the owner on the game thread, unless the owner's
-    // registrations are dropped by then.
+    // registrations are dropped by then: dropping them destroys the call, while
+    // the plug-in's code that it holds is still loaded.
     void postForOwner(OwnerId owner, std::function<void()> call);
 
     Console console;
@@ -43,9 +45,17 @@ public:
 
 private:
     std::filesystem::path folder;
+    void runPosted(std::uint64_t id);
+
+    struct PostedCall {
+        OwnerId owner;
+        std::function<void()> call;
+    };
+
     std::mutex ownersLock;
     OwnerId lastOwner = kSandboxOwner;
-    std::set<OwnerId> liveOwners;
+    std::uint64_t lastPosted = 0;
+    std::map<std::uint64_t, PostedCall> posted;
     std::function<void(std::function<void()>)> gameThreadPoster;
 };
 
