@@ -256,9 +256,10 @@ TEST(ConsoleCommandsFile, FileThatCannotBeReadKeepsItsBindings) {
     const fs::path library = session.folder.path() / fs::path(GORVANE_PLUGIN_PATH).filename();
     fs::copy_file(GORVANE_PLUGIN_PATH, library);
 
-    // A host of the child's own: the session's game thread stayed in the parent.
+    // A host of the child's own, on the child's one thread: the session's game
+    // thread stayed in the parent, and a forked child starts no threads.
     const ChildOutcome child = runAsNobody([&] {
-        sandbox::PluginHost host(session.folder.path());
+        sandbox::PluginHost host(session.folder.path(), sandbox::Threading::CallerThread);
         if (!host.loadPlugin(library)) {
             return false;
         }
