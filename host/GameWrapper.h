@@ -30,6 +30,9 @@ public:
 
     std::filesystem::path GetDataFolder();
 
+    // Runs the function on the game thread at its next tick, with this wrapper.
+    void Execute(std::function<void(GameWrapper*)> theLambda);
+
 private:
     explicit GameWrapper(std::unique_ptr<State> handleState);
 

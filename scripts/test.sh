@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, checks that the C++ sources follow
 # the one style (scripts/format.sh --check), then each build's workflow
-# (configure, build, test): Linux, Linux with sanitizers, and Windows x64 with the
+# (configure, build, test): Linux, Linux with AddressSanitizer and
+# UndefinedBehaviorSanitizer, Linux with ThreadSanitizer, and Windows x64 with the
 # Microsoft C++ ABI (clang-cl, our static runtime) tested under Wine; then each
 # fuzz target for a bounded time (scripts/fuzz.sh, FUZZ_SECONDS each). Stops at
 # the first failing step.
@@ -22,8 +23,30 @@ step() {
   echo "== $name: $((SECONDS - start)) s"
 }
 
-for preset in linux asan windows; do
-  step "$preset" cmake --workflow --preset "$preset"
-done
+# ThreadSanitizer (gcc 12) cannot map its shadow memory when the kernel takes more
+# than 28 random bits for mmap, and aborts: set 28 as root, or stop with why.
+tsan_address_space() {
+  local bits
+  bits=$(sysctl -n vm.mmap_rnd_bits)
+  if ((bits <= 28)); then
+    return 0
+  fi
+  local as_root=()
+  [[ $(id -u) == 0 ]] || as_root=(sudo -n)
+  if ! "${as_root[@]}" sysctl -q -w vm.mmap_rnd_bits=28 2>/dev/null; then
+    echo "tsan: vm.mmap_rnd_bits is $bits and could not be set to 28, which ThreadSanitizer needs: run 'sysctl -w vm.mmap_rnd_bits=28' as root" >&2
+    return 1
+  fi
+}
+
+tsan() {
+  tsan_address_space
+  cmake --workflow --preset tsan
+}
+
+step linux cmake --workflow --preset linux
+step asan cmake --workflow --preset asan
+step tsan tsan
+step windows cmake --workflow --preset windows
 
 step fuzz bash scripts/fuzz.sh

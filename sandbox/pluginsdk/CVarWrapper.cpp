@@ -13,8 +13,13 @@ std::shared_ptr<sandbox::ConsoleVariable> liveVariable(const CVarWrapper::State&
     return state.variable.lock();
 }
 
-float numericValue(const std::shared_ptr<sandbox::ConsoleVariable>& variable) {
-    return variable ? sandbox::parseNumber(variable->value).value_or(0.0f) : 0.0f;
+std::string valueText(const CVarWrapper::State& state) {
+    const auto variable = liveVariable(state);
+    return variable ? state.console->valueOf(*variable) : std::string();
+}
+
+float numericValue(const CVarWrapper::State& state) {
+    return sandbox::parseNumber(valueText(state)).value_or(0.0f);
 }
 
 } // namespace
@@ -41,16 +46,16 @@ bool CVarWrapper::IsNull() {
 
 void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> callback) {
     if (const auto variable = liveVariable(*state)) {
-        variable->listeners.push_back(sandbox::ChangeListener{state->owner, std::move(callback)});
+        state->console->addChangeListener(*variable, sandbox::ChangeListener{state->owner, std::move(callback)});
     }
 }
 
 bool CVarWrapper::getBoolValue() {
-    return numericValue(liveVariable(*state)) != 0.0f;
+    return numericValue(*state) != 0.0f;
 }
 
 int CVarWrapper::getIntValue() {
-    const float number = numericValue(liveVariable(*state));
+    const float number = numericValue(*state);
     // Out-of-range conversion would be undefined; saturate instead.
     if (number >= static_cast<float>(INT_MAX)) {
         return INT_MAX;
@@ -62,12 +67,11 @@ int CVarWrapper::getIntValue() {
 }
 
 float CVarWrapper::getFloatValue() {
-    return numericValue(liveVariable(*state));
+    return numericValue(*state);
 }
 
 std::string CVarWrapper::getStringValue() {
-    const auto variable = liveVariable(*state);
-    return variable ? variable->value : std::string();
+    return valueText(*state);
 }
 
 void CVarWrapper::setValue(int value) {

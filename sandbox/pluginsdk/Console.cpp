@@ -9,6 +9,22 @@
 
 namespace sandbox {
 
+namespace {
+thread_local int pluginCallDepth = 0;
+}
+
+Console::PluginCallScope::PluginCallScope() {
+    ++pluginCallDepth;
+}
+
+Console::PluginCallScope::~PluginCallScope() {
+    --pluginCallDepth;
+}
+
+bool Console::insidePluginCall() {
+    return pluginCallDepth > 0;
+}
+
 Console::Console() {
     addCommand(kSandboxOwner, "help", "List the commands and console variables",
                [this](const Statement&) { printHelp(); });
@@ -26,18 +42,23 @@ void Console::runStatement(const Statement& statement) {
     }
     const std::string& name = statement.words[0];
 
+    std::unique_lock<std::mutex> lock(registry);
     const auto command = commands.find(name);
     if (command != commands.end()) {
         // A copy, so the command may change the registrations while it runs.
         const ConsoleCommand called = command->second;
+        lock.unlock();
         runCallback(called.owner, name, [&] { called.handler(statement); });
         return;
     }
+    const auto found = variables.find(name);
+    const std::shared_ptr<ConsoleVariable> variable = found == variables.end() ? nullptr : found->second;
+    const std::string value = variable ? variable->value : std::string();
+    lock.unlock();
 
-    const std::shared_ptr<ConsoleVariable> variable = findVariable(name);
     if (variable) {
         if (statement.words.size() == 1) {
-            print(name + " = " + variable->value);
+            print(name + " = " + value);
         } else {
             setVariable(variable, statement.words[1]);
         }
@@ -48,13 +69,35 @@ void Console::runStatement(const Statement& statement) {
 }
 
 void Console::print(const std::string& line) {
+    const std::lock_guard<std::mutex> lock(outputLock);
     outputLines.push_back(line);
     if (outputListener) {
         outputListener(line);
     }
 }
 
+std::vector<std::string> Console::output() const {
+    const std::lock_guard<std::mutex> lock(outputLock);
+    return outputLines;
+}
+
+void Console::clearOutput() {
+    const std::lock_guard<std::mutex> lock(outputLock);
+    outputLines.clear();
+}
+
+void Console::setOutputListener(OutputListener listener) {
+    const std::lock_guard<std::mutex> lock(outputLock);
+    outputListener = std::move(listener);
+}
+
+void Console::setSavedValue(const std::string& name, std::string value) {
+    const std::lock_guard<std::mutex> lock(registry);
+    savedValues[name] = std::move(value);
+}
+
 bool Console::addCommand(OwnerId owner, const std::string& name, std::string description, CommandHandler handler) {
+    const std::lock_guard<std::mutex> lock(registry);
     if (commands.count(name) != 0 || variables.count(name) != 0) {
         return false;
     }
@@ -63,35 +106,54 @@ bool Console::addCommand(OwnerId owner, const std::string& name, std::string des
 }
 
 std::shared_ptr<ConsoleVariable> Console::addVariable(ConsoleVariable variable) {
+    std::unique_lock<std::mutex> lock(registry);
     if (commands.count(variable.name) != 0) {
         return nullptr;
     }
-    const std::shared_ptr<ConsoleVariable> existing = findVariable(variable.name);
-    if (existing) {
-        return existing;
+    const auto existing = variables.find(variable.name);
+    if (existing != variables.end()) {
+        return existing->second;
     }
     variable.value = valueToStore(variable, variable.defaultValue).value_or(variable.defaultValue);
+    std::string refusal;
     const auto saved = savedValues.find(variable.name);
     if (saved != savedValues.end()) {
         if (const std::optional<std::string> stored = valueToStore(variable, saved->second)) {
             variable.value = *stored;
         } else {
-            print("Saved value of " + variable.name + " not restored: " + saved->second + " (a number is expected)");
+            refusal = "Saved value of " + variable.name + " not restored: " + saved->second + " (a number is expected)";
         }
     }
     auto created = std::make_shared<ConsoleVariable>(std::move(variable));
     variables[created->name] = created;
+    lock.unlock();
+    if (!refusal.empty()) {
+        print(refusal);
+    }
     return created;
 }
 
 std::shared_ptr<ConsoleVariable> Console::findVariable(const std::string& name) const {
+    const std::lock_guard<std::mutex> lock(registry);
     const auto found = variables.find(name);
     return found == variables.end() ? nullptr : found->second;
 }
 
+std::string Console::valueOf(const ConsoleVariable& variable) const {
+    const std::lock_guard<std::mutex> lock(registry);
+    return variable.value;
+}
+
+void Console::addChangeListener(ConsoleVariable& variable, ChangeListener listener) {
+    const std::lock_guard<std::mutex> lock(registry);
+    variable.listeners.push_back(std::move(listener));
+}
+
 void Console::setVariable(const std::shared_ptr<ConsoleVariable>& variable, const std::string& text) {
+    std::unique_lock<std::mutex> lock(registry);
     const std::optional<std::string> stored = valueToStore(*variable, text);
     if (!stored) {
+        lock.unlock();
         print("Invalid value for " + variable->name + ": " + text + " (a number is expected)");
         return;
     }
@@ -100,6 +162,7 @@ void Console::setVariable(const std::shared_ptr<ConsoleVariable>& variable, cons
     }
     const std::string oldValue = std::exchange(variable->value, *stored);
     const std::vector<ChangeListener> listeners = variable->listeners;
+    lock.unlock();
     for (const ChangeListener& listener : listeners) {
         runCallback(listener.owner, variable->name + " change callback",
                     [&] { listener.callback(oldValue, CVarWrapper::State::handle(variable, *this, listener.owner)); });
@@ -107,6 +170,7 @@ void Console::setVariable(const std::shared_ptr<ConsoleVariable>& variable, cons
 }
 
 void Console::dropRegistrations(OwnerId owner) {
+    const std::lock_guard<std::mutex> lock(registry);
     for (auto command = commands.begin(); command != commands.end();) {
         if (command->second.owner == owner) {
             command = commands.erase(command);
@@ -125,6 +189,7 @@ void Console::dropRegistrations(OwnerId owner) {
 }
 
 std::vector<std::string> Console::names() const {
+    const std::lock_guard<std::mutex> lock(registry);
     std::vector<std::string> all;
     for (const auto& command : commands) {
         all.push_back(command.first);
@@ -157,11 +222,18 @@ bool Console::runCallback(OwnerId owner, const std::string& what, const std::fun
 }
 
 void Console::printHelp() {
-    for (const auto& command : commands) {
-        print(command.first + " - " + command.second.description);
+    std::vector<std::string> lines;
+    {
+        const std::lock_guard<std::mutex> lock(registry);
+        for (const auto& command : commands) {
+            lines.push_back(command.first + " - " + command.second.description);
+        }
+        for (const auto& variable : variables) {
+            lines.push_back(variable.first + " = " + variable.second->value + " - " + variable.second->description);
+        }
     }
-    for (const auto& variable : variables) {
-        print(variable.first + " = " + variable.second->value + " - " + variable.second->description);
+    for (const std::string& line : lines) {
+        print(line);
     }
 }
 

@@ -1,10 +1,13 @@
 // The sandbox's game console: commands and console variables by name, the
 // output lines, and the one path every line takes, typed or executed by a plug-in.
+// Any thread may use it: its data is behind its own locks, which are never held
+// while a plug-in's callback runs.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,9 +36,11 @@ public:
     void execute(const std::string& line);
 
     void print(const std::string& line);
-    const std::vector<std::string>& output() const { return outputLines; }
-    void clearOutput() { outputLines.clear(); }
-    void setOutputListener(OutputListener listener) { outputListener = std::move(listener); }
+    // A copy: another thread may print meanwhile.
+    std::vector<std::string> output() const;
+    void clearOutput();
+    // Called with each line as it is printed, on the printing thread, one line at a time.
+    void setOutputListener(OutputListener listener);
 
     // False when the name is already a command or a variable.
     bool addCommand(OwnerId owner, const std::string& name, std::string description, CommandHandler handler);
@@ -46,9 +51,12 @@ public:
     // The value a variable of that name gets whenever it is registered from now on,
     // as a game restores its saved settings. It is stored by the variable's rules
     // (bounds, numbers only) then; one line when they refuse it.
-    void setSavedValue(const std::string& name, std::string value) { savedValues[name] = std::move(value); }
+    void setSavedValue(const std::string& name, std::string value);
     std::shared_ptr<ConsoleVariable> findVariable(const std::string& name) const;
+    // The change callbacks run on the calling thread, after the value is stored.
     void setVariable(const std::shared_ptr<ConsoleVariable>& variable, const std::string& text);
+    std::string valueOf(const ConsoleVariable& variable) const;
+    void addChangeListener(ConsoleVariable& variable, ChangeListener listener);
 
     // Forgets every command, variable and change callback the owner made.
     void dropRegistrations(OwnerId owner);
@@ -58,20 +66,35 @@ public:
 
     // Runs a registered callback. A plug-in's exception ends up as one line instead
     // of ending the sandbox, and while a plug-in's call runs, no plug-in may be
-    // loaded or unloaded underneath it.
+    // loaded or unloaded underneath it by a call on the same thread.
     bool runCallback(OwnerId owner, const std::string& what, const std::function<void()>& call);
-    bool insidePluginCall() const { return pluginCallDepth > 0; }
+    // Whether this thread is inside a plug-in's call. Per thread: a page drawn on
+    // the render thread does not stop the game thread from unloading its plug-in.
+    static bool insidePluginCall();
+
+    // Counts this thread as inside a plug-in's call while it lives.
+    class PLUGINSDK_API PluginCallScope {
+    public:
+        PluginCallScope();
+        ~PluginCallScope();
+        PluginCallScope(const PluginCallScope&) = delete;
+        PluginCallScope& operator=(const PluginCallScope&) = delete;
+    };
 
 private:
     void runStatement(const Statement& statement);
     void printHelp();
 
+    // Commands, variables (their values and listeners too) and saved values.
+    mutable std::mutex registry;
     std::map<std::string, ConsoleCommand> commands;
     std::map<std::string, std::shared_ptr<ConsoleVariable>> variables;
     std::map<std::string, std::string> savedValues;
+    // The output and its listener: a line is stored and handed on in one step, so
+    // the listener sees the lines in their order.
+    mutable std::mutex outputLock;
     std::vector<std::string> outputLines;
     OutputListener outputListener;
-    int pluginCallDepth = 0;
 };
 
 } // namespace sandbox

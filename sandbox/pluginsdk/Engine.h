@@ -4,7 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "CVarManagerWrapper.h"
 #include "Console.h"
@@ -23,17 +27,36 @@ public:
 
     const std::filesystem::path& dataFolder() const { return folder; }
 
-    OwnerId newOwner() { return ++lastOwner; }
+    OwnerId newOwner();
     std::shared_ptr<CVarManagerWrapper> makeConsoleHandle(OwnerId owner);
     std::shared_ptr<GameWrapper> makeGameHandle(OwnerId owner);
     void dropRegistrations(OwnerId owner);
+
+    // Where GameWrapper::Execute's work goes: the host program hands it to its
+    // game thread's next tick. With none set, the work runs at once.
+    void setGameThreadPoster(std::function<void(std::function<void()>)> poster);
+    // Runs the call for the owner on the game thread, unless the owner's
+    // registrations are dropped by then: dropping them destroys the call, while
+    // the plug-in's code that it holds is still loaded.
+    void postForOwner(OwnerId owner, std::function<void()> call);
 
     Console console;
     Game game{console};
 
 private:
     std::filesystem::path folder;
+    void runPosted(std::uint64_t id);
+
+    struct PostedCall {
+        OwnerId owner;
+        std::function<void()> call;
+    };
+
+    std::mutex ownersLock;
     OwnerId lastOwner = kSandboxOwner;
+    std::uint64_t lastPosted = 0;
+    std::map<std::uint64_t, PostedCall> posted;
+    std::function<void(std::function<void()>)> gameThreadPoster;
 };
 
 } // namespace sandbox

@@ -28,10 +28,32 @@ Game::Game(Console& gameConsole) : console(gameConsole) {
 }
 
 void Game::addHook(OwnerId owner, const std::string& eventName, HookCallback callback) {
+    const std::lock_guard<std::mutex> guard(lock);
     hooks[eventName].push_back(EventHook{owner, std::move(callback)});
 }
 
+ItemModState Game::itemMod() const {
+    const std::lock_guard<std::mutex> guard(lock);
+    return itemModState;
+}
+
+std::vector<std::string> Game::receivedCommands() const {
+    const std::lock_guard<std::mutex> guard(lock);
+    return received;
+}
+
+void Game::clearReceivedCommands() {
+    const std::lock_guard<std::mutex> guard(lock);
+    received.clear();
+}
+
+void Game::setItemModListener(ItemModListener listener) {
+    const std::lock_guard<std::mutex> guard(lock);
+    itemModListener = std::move(listener);
+}
+
 void Game::dropRegistrations(OwnerId owner) {
+    const std::lock_guard<std::mutex> guard(lock);
     for (auto& event : hooks) {
         dropOwnedBy(event.second, owner);
     }
@@ -60,11 +82,15 @@ void Game::equipPresetWithoutParameters() {
 }
 
 void Game::fire(const std::string& eventName, void* parameters) {
-    const auto found = hooks.find(eventName);
-    if (found == hooks.end()) {
-        return;
+    std::vector<EventHook> called;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        const auto found = hooks.find(eventName);
+        if (found == hooks.end()) {
+            return;
+        }
+        called = found->second;
     }
-    const std::vector<EventHook> called = found->second;
     const ActorWrapper caller(reinterpret_cast<std::uintptr_t>(&garageObject));
     for (const EventHook& hook : called) {
         console.runCallback(hook.owner, eventName + " hook", [&] { hook.callback(caller, parameters, eventName); });
@@ -72,23 +98,34 @@ void Game::fire(const std::string& eventName, void* parameters) {
 }
 
 void Game::setItemModCode(const Statement& statement) {
+    std::unique_lock<std::mutex> guard(lock);
     received.push_back(statement.text);
     if (statement.rest.empty()) {
+        guard.unlock();
         console.print("Usage: cl_itemmod_code CODE");
         return;
     }
     itemModState.code = statement.rest;
+    const ItemModListener listener = itemModListener;
+    guard.unlock();
     console.print("Item Mod code set: " + statement.rest);
+    if (listener) {
+        listener(statement.rest);
+    }
 }
 
 void Game::setItemModEnabled(const Statement& statement) {
+    std::unique_lock<std::mutex> guard(lock);
     received.push_back(statement.text);
     if (statement.words.size() != 2 || (statement.words[1] != "0" && statement.words[1] != "1")) {
+        guard.unlock();
         console.print("Usage: cl_itemmod_enabled 0|1");
         return;
     }
-    itemModState.enabled = statement.words[1] == "1";
-    console.print(itemModState.enabled ? "Item Mod enabled" : "Item Mod disabled");
+    const bool enabled = statement.words[1] == "1";
+    itemModState.enabled = enabled;
+    guard.unlock();
+    console.print(enabled ? "Item Mod enabled" : "Item Mod disabled");
 }
 
 void Game::equipFromConsole(const Statement& statement) {

@@ -1,11 +1,14 @@
 // The game side of the sandbox: the item-mod state that cl_itemmod_code and
 // cl_itemmod_enabled change, a record of every statement they received, and the
 // garage, which equips presets and fires the equip-preset event to the hooks.
+// Any thread may use it: its data is behind its own lock, never held while a
+// hook or a listener runs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ struct ItemModState {
     std::string code;
     bool enabled = false;
 };
+
+// Told each Item Mod code as it is set, inside the handling of cl_itemmod_code.
+using ItemModListener = std::function<void(const std::string& code)>;
 
 using HookCallback = std::function<void(ActorWrapper, void*, std::string)>;
 
@@ -45,9 +51,11 @@ public:
     static bool parsePresetIndex(const std::string& text, std::int32_t& index);
     void equipPresetWithoutParameters();
 
-    const ItemModState& itemMod() const { return itemModState; }
-    const std::vector<std::string>& receivedCommands() const { return received; }
-    void clearReceivedCommands() { received.clear(); }
+    ItemModState itemMod() const;
+    // A copy: another thread may send a command meanwhile.
+    std::vector<std::string> receivedCommands() const;
+    void clearReceivedCommands();
+    void setItemModListener(ItemModListener listener);
 
 private:
     void fire(const std::string& eventName, void* parameters);
@@ -56,6 +64,8 @@ private:
     void equipFromConsole(const Statement& statement);
 
     Console& console;
+    mutable std::mutex lock;
+    ItemModListener itemModListener;
     ItemModState itemModState;
     std::vector<std::string> received;
     std::map<std::string, std::vector<EventHook>> hooks;

@@ -1,5 +1,5 @@
-// GameWrapper: one plug-in's view of the sandbox game: its event hooks and the
-// data folder.
+// GameWrapper: one plug-in's view of the sandbox game: its event hooks, the
+// data folder, and work handed to the game thread.
 #include "GameWrapper.h"
 
 #include <utility>
@@ -26,4 +26,8 @@ template PLUGINSDK_API void GameWrapper::HookEventWithCallerPost<ActorWrapper>(
 
 std::filesystem::path GameWrapper::GetDataFolder() {
     return state->engine->dataFolder();
+}
+
+void GameWrapper::Execute(std::function<void(GameWrapper*)> theLambda) {
+    state->engine->postForOwner(state->owner, [this, work = std::move(theLambda)] { work(this); });
 }

@@ -29,7 +29,9 @@ struct PluginHost::LoadedPlugin {
     PluginSettingsWindow* settingsWindow = nullptr;
 };
 
-PluginHost::PluginHost(std::filesystem::path dataFolder) : engine(std::move(dataFolder)) {
+PluginHost::PluginHost(std::filesystem::path dataFolder, Threading threading)
+    : engine(std::move(dataFolder)), gameThread(threading == Threading::GameThread) {
+    engine.setGameThreadPoster([this](std::function<void()> task) { gameThread.post(std::move(task)); });
     std::error_code error;
     std::filesystem::create_directories(engine.dataFolder(), error);
     if (error) {
@@ -42,12 +44,19 @@ PluginHost::PluginHost(std::filesystem::path dataFolder) : engine(std::move(data
 
 PluginHost::~PluginHost() {
     unloadPlugin();
+    engine.setGameThreadPoster(nullptr);
 }
 
 bool PluginHost::loadPlugin(const std::filesystem::path& library) {
     if (refuseInsidePluginCall("plugin load")) {
         return false;
     }
+    bool loaded = false;
+    gameThread.run([&] { loaded = loadOnGameThread(library); });
+    return loaded;
+}
+
+bool PluginHost::loadOnGameThread(const std::filesystem::path& library) {
     const std::string failure = "Cannot load plug-in " + displayPath(library);
     const auto refuse = [&](const std::string& reason) {
         engine.console.print(failure + ": " + reason);
@@ -95,15 +104,30 @@ bool PluginHost::loadPlugin(const std::filesystem::path& library) {
     ++loads;
 
     if (!engine.console.runCallback(plugin->owner, failure + ": onLoad", [this] { plugin->holder->onLoad(); })) {
-        unloadPlugin();
+        unloadOnGameThread();
         return false;
     }
+    const std::lock_guard<std::mutex> lock(pageLock);
+    page = plugin->settingsWindow;
+    pageLoad = loads;
     return true;
 }
 
 void PluginHost::unloadPlugin() {
-    if (!plugin || refuseInsidePluginCall("plugin unload")) {
+    if (refuseInsidePluginCall("plugin unload")) {
         return;
+    }
+    gameThread.run([this] { unloadOnGameThread(); });
+}
+
+void PluginHost::unloadOnGameThread() {
+    if (!plugin) {
+        return;
+    }
+    {
+        // Waits for a frame in progress; no frame draws the page after this.
+        const std::lock_guard<std::mutex> lock(pageLock);
+        page = nullptr;
     }
     LoadedPlugin& loaded = *plugin;
     engine.console.runCallback(loaded.owner, "onUnload", [&] { loaded.holder->onUnload(); });
@@ -117,7 +141,33 @@ void PluginHost::unloadPlugin() {
 }
 
 void PluginHost::execute(const std::string& line) {
-    engine.console.execute(line);
+    gameThread.run([&] { engine.console.execute(line); });
+}
+
+void PluginHost::equipPreset(std::int32_t index) {
+    gameThread.run([&] { engine.game.equipPreset(index); });
+}
+
+void PluginHost::equipPresetWithoutParameters() {
+    gameThread.run([this] { engine.game.equipPresetWithoutParameters(); });
+}
+
+bool PluginHost::drawSettingsPage(std::uintptr_t uiContext,
+                                  const std::function<void(PluginSettingsWindow& page)>& frame) {
+    const std::lock_guard<std::mutex> lock(pageLock);
+    if (page == nullptr) {
+        return false;
+    }
+    // The page's own copy of Dear ImGui starts with no context, and a reload
+    // starts anew.
+    const Console::PluginCallScope insidePlugin;
+    if (pageLoad != contextHandedToLoad || uiContext != contextHanded) {
+        page->setUiContext(uiContext);
+        contextHandedToLoad = pageLoad;
+        contextHanded = uiContext;
+    }
+    frame(*page);
+    return true;
 }
 
 PluginSettingsWindow* PluginHost::settingsWindow() {

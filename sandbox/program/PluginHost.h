@@ -1,18 +1,25 @@
 // The plug-in host: loads one plug-in library by path as a real host does, hands
 // it its console and game handles, delivers console lines and game events, and
 // on unload drops everything the plug-in registered before the library goes.
+//
+// Threads, as the game's loader has them: the console, the garage, the hooks,
+// load and unload run on a game thread the host starts (a call from another
+// thread is handed over and waited for); the settings page is drawn on the
+// thread that draws frames, through drawSettingsPage.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BakkesModPlugin.h"
 #include "Engine.h"
+#include "GameThread.h"
 #include "PluginLibrary.h"
 
 namespace sandbox {
@@ -26,10 +33,14 @@ inline PluginHolder& pluginHolderAt(std::uintptr_t address) {
     return *reinterpret_cast<PluginHolder*>(address);
 }
 
+// The loader's two threads, or one thread for everything (the caller's).
+enum class Threading { GameThread, CallerThread };
+
 class PluginHost {
 public:
-    explicit PluginHost(std::filesystem::path dataFolder); // creates the folder if missing (the plug-in never does)
-    ~PluginHost();                                         // unloads a loaded plug-in first
+    // Creates the folder if missing (the plug-in never does).
+    explicit PluginHost(std::filesystem::path dataFolder, Threading threading = Threading::GameThread);
+    ~PluginHost(); // unloads a loaded plug-in first
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
@@ -42,7 +53,7 @@ public:
 
     void execute(const std::string& line);                              // one console line, as typed at the console
     void print(const std::string& line) { engine.console.print(line); } // one output line, e.g. an echo
-    const std::vector<std::string>& consoleOutput() const { return engine.console.output(); }
+    std::vector<std::string> consoleOutput() const { return engine.console.output(); }
     void clearConsoleOutput() { engine.console.clearOutput(); }
     // Every output line is also handed to the listener as it is printed.
     void setOutputListener(OutputListener listener) { engine.console.setOutputListener(std::move(listener)); }
@@ -54,12 +65,27 @@ public:
         engine.console.setSavedValue(name, std::move(value));
     }
 
-    const std::vector<std::string>& gameCommands() const { return engine.game.receivedCommands(); }
+    std::vector<std::string> gameCommands() const { return engine.game.receivedCommands(); }
     void clearGameCommands() { engine.game.clearReceivedCommands(); }
     ItemModState itemMod() const { return engine.game.itemMod(); }
-    void equipPreset(std::int32_t index) { engine.game.equipPreset(index); }
-    void equipPresetWithoutParameters() { engine.game.equipPresetWithoutParameters(); }
+    void equipPreset(std::int32_t index);
+    void equipPresetWithoutParameters();
+    // Told each Item Mod code as the game sets it, from inside that command's
+    // handling: a listener that runs a console line re-enters the plug-in there.
+    void setItemModListener(ItemModListener listener) { engine.game.setItemModListener(std::move(listener)); }
 
+    // One frame of the loaded plug-in's settings page, on the thread that draws
+    // frames: hands the page this Dear ImGui context first when a new load or a
+    // new context needs it, then calls `frame` with the page, which draws it
+    // (drawSettings). Unloading waits for a frame in progress and draws no frame
+    // after. False, and `frame` is not called, when no page is loaded.
+    bool drawSettingsPage(std::uintptr_t uiContext,
+                          const std::function<void(BakkesMod::Plugin::PluginSettingsWindow& page)>& frame);
+    // Work for the game thread's next tick, after the task running now.
+    void postToGameThread(std::function<void()> task) { gameThread.post(std::move(task)); }
+    std::thread::id gameThreadId() const { return gameThread.id(); }
+
+    // The loaded plug-in's page object, for tests that read it between calls.
     BakkesMod::Plugin::PluginSettingsWindow* settingsWindow();
     const BakkesMod::Plugin::PluginDescriptor* descriptor() const;
     const std::filesystem::path& dataFolder() const { return engine.dataFolder(); }
@@ -68,12 +94,25 @@ public:
 private:
     struct LoadedPlugin;
 
+    bool loadOnGameThread(const std::filesystem::path& library);
+    void unloadOnGameThread();
     void handlePluginCommand(const Statement& statement);
     bool refuseInsidePluginCall(const std::string& what);
 
     Engine engine;
     std::unique_ptr<LoadedPlugin> plugin;
     std::uint64_t loads = 0;
+
+    // The page the drawing thread may draw, and what it was handed. The lock is
+    // held for a whole frame, so unloading waits for the frame in progress.
+    std::mutex pageLock;
+    BakkesMod::Plugin::PluginSettingsWindow* page = nullptr;
+    std::uint64_t pageLoad = 0;
+    std::uint64_t contextHandedToLoad = 0;
+    std::uintptr_t contextHanded = 0;
+
+    // Last, so it ends first: its tasks use everything above.
+    GameThread gameThread;
 };
 
 } // namespace sandbox

@@ -56,19 +56,18 @@ void HostPanes::draw(const ImVec2& displaySize) {
 
 void HostPanes::drawSettingsWindow(const ImVec2& position, const ImVec2& size) {
     if (beginPane(kSettingsPaneName, position, size)) {
-        BakkesMod::Plugin::PluginSettingsWindow* page = host.settingsWindow();
-        if (!page) {
+        const bool drawn = host.drawSettingsPage(reinterpret_cast<std::uintptr_t>(ImGui::GetCurrentContext()),
+                                                 [](BakkesMod::Plugin::PluginSettingsWindow& page) {
+                                                     if (ImGui::BeginTabBar("Plugins")) {
+                                                         if (ImGui::BeginTabItem(page.panelName().c_str())) {
+                                                             page.drawSettings();
+                                                             ImGui::EndTabItem();
+                                                         }
+                                                         ImGui::EndTabBar();
+                                                     }
+                                                 });
+        if (!drawn) {
             ImGui::TextDisabled("No plug-in is loaded");
-        } else if (ImGui::BeginTabBar("Plugins")) {
-            if (host.loadCount() != contextHandedToLoad) {
-                page->setUiContext(reinterpret_cast<std::uintptr_t>(ImGui::GetCurrentContext()));
-                contextHandedToLoad = host.loadCount();
-            }
-            if (ImGui::BeginTabItem(page->panelName().c_str())) {
-                page->drawSettings();
-                ImGui::EndTabItem();
-            }
-            ImGui::EndTabBar();
         }
     }
     ImGui::End();
@@ -79,7 +78,7 @@ void HostPanes::drawConsolePane(const ImVec2& position, const ImVec2& size) {
         ImGui::SetNextWindowFocus();
     }
     if (beginPane("Console", position, size)) {
-        const std::vector<std::string>& output = host.consoleOutput();
+        const std::vector<std::string> output = host.consoleOutput();
         ImGui::BeginChild("Output", ImVec2(0.0f, -ImGui::GetFrameHeightWithSpacing()), false,
                           ImGuiWindowFlags_HorizontalScrollbar);
         ImGuiListClipper clipper;

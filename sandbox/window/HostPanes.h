@@ -39,9 +39,6 @@ private:
     void equipFromGarage(std::int32_t index);
 
     PluginHost& host;
-    // The load whose plug-in last got this context: a new or reloaded plug-in gets
-    // it before its first frame, as its own copy of Dear ImGui starts with none.
-    std::uint64_t contextHandedToLoad = 0;
     char inputLine[512] = {};
     // Room for any 32-bit index and a few characters more, which make it invalid.
     char indexText[16] = "0";

@@ -256,17 +256,21 @@ TEST(ConsoleCommandsFile, FileThatCannotBeReadKeepsItsBindings) {
     const fs::path library = session.folder.path() / fs::path(GORVANE_PLUGIN_PATH).filename();
     fs::copy_file(GORVANE_PLUGIN_PATH, library);
 
+    // A host of the child's own, on the child's one thread: the session's game
+    // thread stayed in the parent, and a forked child starts no threads.
     const ChildOutcome child = runAsNobody([&] {
-        if (!session.host.loadPlugin(library)) {
+        sandbox::PluginHost host(session.folder.path(), sandbox::Threading::CallerThread);
+        if (!host.loadPlugin(library)) {
             return false;
         }
-        const Lines& output = session.host.consoleOutput();
+        const Lines output = host.consoleOutput();
         const bool warnedAtLoad =
             !output.empty() && output.front() == "Bindings not loaded: preset_bindings.cfg could not be read";
-        session.run({"gv_bind 3 new"});
-        session.host.unloadPlugin();
+        host.clearConsoleOutput();
+        host.execute("gv_bind 3 new");
+        host.unloadPlugin();
         const Lines expectedSaves(2, "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded");
-        return warnedAtLoad && session.host.consoleOutput() == expectedSaves;
+        return warnedAtLoad && host.consoleOutput() == expectedSaves;
     });
     ASSERT_TRUE(child.dropped) << "cannot run as the user nobody, so permissions cannot be shown";
     EXPECT_TRUE(child.passed) << "the warnings at load and at each save";

@@ -54,8 +54,6 @@ void SoakSession::loadPage() {
     if (!host.loadPlugin(library)) {
         throw std::runtime_error("the plug-in did not load");
     }
-    window = host.settingsWindow();
-    window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
 }
 
 bool SoakSession::reload() {
@@ -63,7 +61,6 @@ bool SoakSession::reload() {
     if (!libraryMapped(library)) {
         throw std::runtime_error("the loaded library is not found among the process's mappings");
     }
-    window = nullptr;
     host.unloadPlugin();
     const bool unloaded = !libraryMapped(library);
     librariesUnloaded += unloaded ? 1 : 0;

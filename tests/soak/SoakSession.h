@@ -34,15 +34,13 @@ public:
     void typePresetNumber(const std::string& typed);
 
     int librariesUnloaded = 0; // reloads in which the library really left the process
-    BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
     UiDriver driver{[this] {
-        if (window != nullptr) {
-            window->drawSettings();
-        }
+        host.drawSettingsPage(reinterpret_cast<std::uintptr_t>(driver.context()),
+                              [](BakkesMod::Plugin::PluginSettingsWindow& page) { page.drawSettings(); });
     }};
 
 private:
-    // Loads the library and hands its page the driver's context. Unlike
+    // Loads the library; the host hands its page the driver's context. Unlike
     // SandboxSession::load, it keeps what loading printed: the soak checks it.
     void loadPage();
     // The item once it has stopped moving. When the list's content changes height,

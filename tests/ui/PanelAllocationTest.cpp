@@ -8,9 +8,9 @@
 
 class PanelAllocations : public PanelTest {
 protected:
-    void drawPage() override {
+    void drawPageFrame(BakkesMod::Plugin::PluginSettingsWindow& page) override {
         const std::size_t before = operatorNewCount();
-        window->drawSettings();
+        page.drawSettings();
         pageAllocations += operatorNewCount() - before;
     }
 

@@ -35,16 +35,14 @@ protected:
         ASSERT_TRUE(host.loadPlugin(library));
         window = host.settingsWindow();
         ASSERT_NE(window, nullptr);
-        window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
         driver.frame();
     }
 
-    // Loads the plug-in again after host.unloadPlugin(), as the host does, and
-    // hands it the same context: Dear ImGui still remembers the open headers.
+    // Loads the plug-in again after host.unloadPlugin(), as the host does; the
+    // host hands it the same context: Dear ImGui still remembers the open headers.
     void loadPluginAgain() {
         ASSERT_TRUE(host.loadPlugin(GORVANE_UITEST_PLUGIN_PATH));
         window = host.settingsWindow();
-        window->setUiContext(reinterpret_cast<std::uintptr_t>(driver.context()));
         driver.frame();
     }
 
@@ -100,8 +98,13 @@ protected:
 
     static IdScope inBinding(std::int32_t slot) { return IdScope().push(slot); }
 
-    // What the host does inside its settings window on every frame.
-    virtual void drawPage() { window->drawSettings(); }
+    // What the host does inside its settings window on every frame: draws the page
+    // through the host, as the sandbox window does.
+    void drawPage() {
+        host.drawSettingsPage(reinterpret_cast<std::uintptr_t>(driver.context()),
+                              [this](BakkesMod::Plugin::PluginSettingsWindow& page) { drawPageFrame(page); });
+    }
+    virtual void drawPageFrame(BakkesMod::Plugin::PluginSettingsWindow& page) { page.drawSettings(); }
 
     BakkesMod::Plugin::PluginSettingsWindow* window = nullptr;
     UiDriver driver;

@@ -28,18 +28,19 @@ TEST(SettingsFrame, PageDrawsIntoTheContextHandedOverLast) {
     SandboxSession session(pluginPath());
     session.load();
     session.run({"gv_bind 0 abc"});
-    BakkesMod::Plugin::PluginSettingsWindow* page = session.host.settingsWindow();
-    ASSERT_NE(page, nullptr);
-
     const ImVec2 displaySize(800.0f, 600.0f);
     HeadlessFrame first(displaySize);
     HeadlessFrame second(displaySize);
-    page->setUiContext(reinterpret_cast<std::uintptr_t>(first.context()));
-    first.run([&] { page->drawSettings(); });
+    const auto drawInto = [&](HeadlessFrame& frame) {
+        frame.run([&] {
+            EXPECT_TRUE(session.host.drawSettingsPage(
+                reinterpret_cast<std::uintptr_t>(frame.context()),
+                [](BakkesMod::Plugin::PluginSettingsWindow& page) { page.drawSettings(); }));
+        });
+    };
+    drawInto(first);
     EXPECT_TRUE(hasBindingsList(first));
-
-    page->setUiContext(reinterpret_cast<std::uintptr_t>(second.context()));
-    second.run([&] { page->drawSettings(); });
+    drawInto(second);
     EXPECT_TRUE(hasBindingsList(second));
 }
 
