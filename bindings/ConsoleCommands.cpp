@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "CVarManagerWrapper.h"
 #include "CodeSafety.h"
 #include "SlotText.h"
 
@@ -14,21 +13,23 @@ std::string numberedApplyDescription(std::int32_t slot) {
     return "Apply BakkesMod preset for slot " + std::to_string(slot);
 }
 
-bool bindCommand(BindingTable& table, const CommandArguments& arguments, CVarManagerWrapper& console) {
+BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments) {
+    BindOutcome outcome;
     if (arguments.size() < 3) {
-        return false;
+        return outcome;
     }
     const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
     if (!slot) {
-        return false;
+        return outcome;
     }
     const std::string& code = arguments[2];
     if (const char* reason = unstorableCodeReason(code)) {
-        console.log(std::string("Binding not stored: ") + reason);
-        return false;
+        outcome.refusal = std::string("Binding not stored: ") + reason;
+        return outcome;
     }
     table[*slot] = code;
-    return true;
+    outcome.changed = true;
+    return outcome;
 }
 
 bool unbindCommand(BindingTable& table, const CommandArguments& arguments) {
@@ -39,14 +40,16 @@ bool unbindCommand(BindingTable& table, const CommandArguments& arguments) {
     return slot && table.erase(*slot) > 0;
 }
 
-void listCommand(const BindingTable& table, CVarManagerWrapper& console) {
+std::vector<std::string> listCommand(const BindingTable& table) {
     if (table.empty()) {
-        console.log("No bindings.");
-        return;
+        return {"No bindings."};
     }
+    std::vector<std::string> lines;
+    lines.reserve(table.size());
     for (const auto& [slot, code] : table) {
-        console.log("Slot " + std::to_string(slot) + " -> " + code);
+        lines.push_back("Slot " + std::to_string(slot) + " -> " + code);
     }
+    return lines;
 }
 
 const std::string* boundCode(const BindingTable& table, std::int32_t slot) {

@@ -10,8 +10,6 @@
 
 #include "BindingTable.h"
 
-class CVarManagerWrapper;
-
 using CommandArguments = std::vector<std::string>; // the command's name first
 
 struct CommandText {
@@ -28,15 +26,21 @@ inline constexpr std::int32_t kNumberedApplyCount = 10;
 std::string numberedApplyName(std::int32_t slot);        // "gv_apply_N"
 std::string numberedApplyDescription(std::int32_t slot); // "Apply BakkesMod preset for slot N"
 
-// gv_bind SLOT CODE: true when the table changed. A code the file could not give
-// back is refused with one log line.
-bool bindCommand(BindingTable& table, const CommandArguments& arguments, CVarManagerWrapper& console);
+// What gv_bind did: the table changed, or the code was refused and `refusal` is
+// the one line to log. The caller logs it, after it has let go of the table.
+struct BindOutcome {
+    bool changed = false;
+    std::string refusal;
+};
+
+// gv_bind SLOT CODE. A code the file could not give back is refused.
+BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments);
 
 // gv_unbind SLOT: true when a binding was removed.
 bool unbindCommand(BindingTable& table, const CommandArguments& arguments);
 
-// gv_list: one log line per binding in slot order, or "No bindings.".
-void listCommand(const BindingTable& table, CVarManagerWrapper& console);
+// gv_list's log lines: one per binding in slot order, or "No bindings.".
+std::vector<std::string> listCommand(const BindingTable& table);
 
 // The code bound to the slot, or null when it has none.
 const std::string* boundCode(const BindingTable& table, std::int32_t slot);

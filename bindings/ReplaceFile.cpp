@@ -11,6 +11,7 @@
 #include "ReplaceFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #ifdef _WIN32
@@ -29,10 +30,11 @@
 
 namespace {
 
-// Unique within the process by the counter and across processes by the id; a name
-// left behind by a killed process of the same id is skipped as taken.
+// Unique within the process by the counter (atomic: two threads may save at
+// once) and across processes by the id; a name left behind by a killed process of
+// the same id is skipped as taken.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target, unsigned long processId) {
-    static unsigned long nextNumber = 0;
+    static std::atomic<unsigned long> nextNumber{0};
     std::filesystem::path temporary = target;
     temporary += ".tmp" + std::to_string(processId) + "-" + std::to_string(nextNumber++);
     return temporary;

@@ -12,6 +12,7 @@
 
 #include "BindingFile.h"
 #include "BindingFileIO.h"
+#include "ReplaceFile.h"
 #include "ConsoleCommands.h"
 #include "GorvaneVersion.h"
 #include "PresetSwitching.h"
@@ -83,7 +84,9 @@ void Gorvane::onLoad() {
         });
         // A host restores a saved value as it registers the variable, without a change
         // notification: a player's saved 0 must switch us off from the start.
-        enabled = enabledVariable.getBoolValue();
+        const bool restored = enabledVariable.getBoolValue();
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        enabled = restored;
     } // the handle is released here, before the commands are registered
 
     const auto registerCommand = [this](const std::string& name, void (Gorvane::*handler)(std::vector<std::string>),
@@ -121,25 +124,59 @@ void Gorvane::onUnload() {
 
 void Gorvane::loadBindings() {
     const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
-    bindingFilePath = file.u8string();
-    const LoadResult result = loadBindingFile(file, bindings);
-    bindingFileUnread = result == LoadResult::Unreadable;
-    if (bindingFileUnread) {
+    // Read outside the lock: the page and the hook need not wait for the disk.
+    BindingTable loaded;
+    const bool unread = loadBindingFile(file, loaded) == LoadResult::Unreadable;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        for (auto& [slot, code] : loaded) {
+            bindings.insert_or_assign(slot, std::move(code));
+        }
+        bindingFileUnread = unread;
+        bindingFilePath = file.u8string();
+    }
+    if (unread) {
         consoleHandle->log(kBindingsNotLoaded);
     }
 }
 
 void Gorvane::saveBindings() {
-    if (bindingFileUnread) {
-        consoleHandle->log(kBindingsNotSaved);
-        return;
+    const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
+    bool refused = false;
+    {
+        // Whoever takes the save lock last formats the table last, so once the last
+        // save returns the file holds the table's last state.
+        const std::lock_guard<std::mutex> saving(saveMutex);
+        std::string bytes;
+        {
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            refused = bindingFileUnread;
+            if (!refused) {
+                bytes = formatBindings(bindings);
+            }
+        }
+        if (!refused) {
+            replaceFileContents(file, bytes);
+        }
     }
-    saveBindingFile(gameHandle->GetDataFolder() / kBindingFileName, bindings);
+    if (refused) {
+        consoleHandle->log(kBindingsNotSaved);
+    }
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Preset switching
 //-----------------------------------------------------------------------------
+
+namespace {
+
+// A copy of the code to apply, taken under the lock: the table may change once
+// the lock is let go, while the two command lines are sent.
+std::optional<std::string> codeToApply(const std::string* code) {
+    return code ? std::optional<std::string>(*code) : std::nullopt;
+}
+
+} // namespace
 
 void Gorvane::applyCode(const std::string& code) {
     if (consoleHandle) {
@@ -148,22 +185,51 @@ void Gorvane::applyCode(const std::string& code) {
 }
 
 void Gorvane::applyBinding(std::int32_t slot) {
-    if (const std::string* code = boundCode(bindings, slot)) {
+    std::optional<std::string> code;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        code = codeToApply(boundCode(bindings, slot));
+    }
+    if (code) {
         applyCode(*code);
     }
 }
 
 void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::string /*eventName*/) {
-    if (!enabled || parameters == nullptr) {
+    if (parameters == nullptr) {
         return;
     }
     const std::int32_t slot = equippedSlotOf(parameters);
-    equippedSlot = slot;
-    applyBinding(slot);
+    std::optional<std::string> code;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        if (!enabled) {
+            return;
+        }
+        equippedSlot = slot;
+        code = codeToApply(boundCode(bindings, slot));
+    }
+    if (code) {
+        applyCode(*code);
+    }
 }
 
 void Gorvane::handleEnabledChanged(std::string /*oldValue*/, CVarWrapper variable) {
-    enabled = variable.getBoolValue();
+    // The variable is read without the lock held. Two changes on two threads may
+    // store their readings out of order, so a reading is kept only when the
+    // variable still holds it afterwards; else the newer value is stored too, and
+    // `enabled` ends as the variable's last value.
+    for (bool value = variable.getBoolValue();;) {
+        {
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            enabled = value;
+        }
+        const bool now = variable.getBoolValue();
+        if (now == value) {
+            return;
+        }
+        value = now;
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -173,7 +239,15 @@ void Gorvane::handleEnabledChanged(std::string /*oldValue*/, CVarWrapper variabl
 
 void Gorvane::handleBind(std::vector<std::string> arguments) {
     try {
-        if (bindCommand(bindings, arguments, *consoleHandle)) {
+        BindOutcome outcome;
+        {
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            outcome = bindCommand(bindings, arguments);
+        }
+        if (!outcome.refusal.empty()) {
+            consoleHandle->log(outcome.refusal);
+        }
+        if (outcome.changed) {
             saveBindings();
         }
     } catch (...) {
@@ -182,7 +256,12 @@ void Gorvane::handleBind(std::vector<std::string> arguments) {
 
 void Gorvane::handleUnbind(std::vector<std::string> arguments) {
     try {
-        if (unbindCommand(bindings, arguments)) {
+        bool removed = false;
+        {
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            removed = unbindCommand(bindings, arguments);
+        }
+        if (removed) {
             saveBindings();
         }
     } catch (...) {
@@ -190,12 +269,24 @@ void Gorvane::handleUnbind(std::vector<std::string> arguments) {
 }
 
 void Gorvane::handleList(std::vector<std::string> /*arguments*/) {
-    listCommand(bindings, *consoleHandle);
+    std::vector<std::string> lines;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        lines = listCommand(bindings);
+    }
+    for (std::string& line : lines) {
+        consoleHandle->log(std::move(line));
+    }
 }
 
 void Gorvane::handleApply(std::vector<std::string> arguments) {
     try {
-        if (const std::string* code = applyCommandCode(bindings, arguments)) {
+        std::optional<std::string> code;
+        {
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            code = codeToApply(applyCommandCode(bindings, arguments));
+        }
+        if (code) {
             applyCode(*code);
         }
     } catch (...) {
@@ -211,11 +302,18 @@ void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*
 //-----------------------------------------------------------------------------
 
 void Gorvane::drawSettings() {
-    const SettingsPanelRequests requests =
-        drawSettingsPanel({bindings, equippedSlot, editingSlot, newCodeBuffer, editCodeBuffer, enabled,
-                           bindingFileUnread, bindingFilePath});
+    // The whole frame under the lock, so it draws one consistent table; the page
+    // calls only Dear ImGui. What it asks of the host waits until the lock is let go.
+    SettingsPanelRequests requests;
+    bool enabledShown = false;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        requests = drawSettingsPanel({bindings, equippedSlot, editingSlot, newCodeBuffer, editCodeBuffer, enabled,
+                                      bindingFileUnread, bindingFilePath});
+        enabledShown = enabled;
+    }
     if (requests.enabledClicked) {
-        consoleHandle->getCvar("gv_enabled").setValue(enabled ? 1 : 0);
+        consoleHandle->getCvar("gv_enabled").setValue(enabledShown ? 1 : 0);
     }
     if (requests.saveBindings) {
         saveBindings();

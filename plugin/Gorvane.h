@@ -2,9 +2,17 @@
 // equips that preset. The one plugin object: its fields and the operations the
 // host and its registrations call. Each operation is a thin call into bindings/
 // (the table, its file, preset switching, the console commands) or ui/ (the page).
+//
+// Threads: the loader draws the page on its render thread while the equip hook
+// runs on the game thread, and console commands and variable callbacks may come on
+// either. Every entry point holds `stateMutex` while it reads or writes the fields
+// below it, and lets go before any call into the host: the host may call straight
+// back into the plug-in on the same thread (the page's checkbox sets gv_enabled,
+// whose change callback runs inside that call), and its own locks are unknown.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +50,11 @@ public:
     void handleApply(std::vector<std::string> arguments);
     void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments);
 
+    // Saves run one at a time and in the order they take it; a save holds the state
+    // lock only while it formats the bytes, so an equip never waits for a disk.
+    std::mutex saveMutex;
+    std::mutex stateMutex;
+    // Guarded by stateMutex:
     BindingTable bindings;
     // "None" is a value no slot can have: slot -1 is a slot like any other.
     std::optional<std::int32_t> equippedSlot; // none until an equip is reported

@@ -1,0 +1,207 @@
+// The plug-in on the loader's two threads: the page drawn and driven by real
+// input on this thread (the drawing thread) while console lines and equips reach
+// the plug-in on the sandbox's game thread, sent from a second test thread. Each
+// stream keeps to its own slots, so whatever the interleaving, the end state is
+// what each stream's own rules give; the tsan build reports any data race.
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "PanelTest.h"
+#include "Watchdog.h"
+
+namespace {
+
+using Table = std::map<std::int32_t, std::string>;
+
+constexpr std::chrono::seconds kDeadlockLimit(60);
+
+// The page's stream keeps to slots 0 to 4, whose headers stay in view at the top
+// of the list; the console's stream to slots 25 to 49, below them.
+constexpr std::int32_t kPageSlots = 5;
+constexpr int kPageRounds = 24;
+constexpr std::int32_t kConsoleFirstSlot = 25;
+constexpr std::int32_t kConsoleSlots = 25;
+constexpr int kConsoleSteps = 300;
+
+constexpr const char* kEnableSwitch = "Enable automatic preset switching";
+
+// The binding file of a table: "slot code" and CR LF per binding, by slot.
+std::string fileOf(const Table& table) {
+    std::string bytes;
+    for (const auto& [slot, code] : table) {
+        bytes += std::to_string(slot) + " " + code + "\r\n";
+    }
+    return bytes;
+}
+
+// gv_list's answer for a table.
+std::vector<std::string> listOf(const Table& table) {
+    if (table.empty()) {
+        return {"No bindings."};
+    }
+    std::vector<std::string> lines;
+    for (const auto& [slot, code] : table) {
+        lines.push_back("Slot " + std::to_string(slot) + " -> " + code);
+    }
+    return lines;
+}
+
+// Console lines and equips on slots 25 to 49, with what they must leave behind:
+// the bindings, and the lines sent to the game, in order (switching stays on).
+struct ConsoleStream {
+    Table bindings;
+    std::vector<std::string> sent;
+
+    void run(sandbox::PluginHost& host) {
+        for (int step = 0; step < kConsoleSteps; ++step) {
+            const std::int32_t slot = kConsoleFirstSlot + (step * 7) % kConsoleSlots;
+            const std::string slotText = std::to_string(slot);
+            switch (step % 6) {
+            case 0:
+            case 1: {
+                const std::string code = "console" + std::to_string(step);
+                host.execute("gv_bind " + slotText + " " + code);
+                bindings[slot] = code;
+                break;
+            }
+            case 2:
+            case 4:
+                host.equipPreset(slot);
+                expectApplied(slot);
+                break;
+            case 3:
+                host.execute("gv_unbind " + slotText);
+                bindings.erase(slot);
+                break;
+            case 5:
+                host.execute("gv_apply " + slotText);
+                expectApplied(slot);
+                break;
+            }
+        }
+    }
+
+    void expectApplied(std::int32_t slot) {
+        const auto binding = bindings.find(slot);
+        if (binding != bindings.end()) {
+            sent.push_back("cl_itemmod_code " + binding->second);
+            sent.push_back("cl_itemmod_enabled 1");
+        }
+    }
+};
+
+class PanelThreads : public PanelTest {
+protected:
+    // Opens or closes a binding's header, whichever it is not.
+    void setHeaderOpen(std::int32_t slot, bool open) {
+        const std::string header = "Preset " + std::to_string(slot + 1);
+        if (driver.item(header.c_str(), inBinding(slot)).opened() != open) {
+            driver.click(header.c_str(), inBinding(slot));
+            driver.frame();
+        }
+    }
+
+    void add(std::int32_t slot, const std::string& code) {
+        driver.click("##newslot"); // the field selects all of its text on activation
+        driver.type(std::to_string(slot + 1));
+        driver.press(ImGuiKey_Enter);
+        driver.click("##newcode");
+        driver.type(code);
+        driver.click("Add Binding");
+        driver.frame();
+        // Dear ImGui remembers a header that was open when its binding went.
+        setHeaderOpen(slot, false);
+    }
+
+    void edit(std::int32_t slot, const std::string& code) {
+        setHeaderOpen(slot, true);
+        driver.click("Edit", inBinding(slot));
+        driver.frame();
+        replaceFieldText(code.c_str());
+        driver.click("Save", inBinding(slot));
+        driver.frame();
+        setHeaderOpen(slot, false);
+    }
+
+    void remove(std::int32_t slot) {
+        setHeaderOpen(slot, true);
+        driver.click("Remove", inBinding(slot));
+        driver.frame();
+    }
+
+    // Adds, edits and removes on slots 0 to 4 through the page; what it leaves.
+    Table runPageStream() {
+        Table bindings;
+        for (int round = 0; round < kPageRounds; ++round) {
+            const std::int32_t slot = round % kPageSlots;
+            const std::string code = "page" + std::to_string(round);
+            if (bindings.count(slot) == 0 || round % 3 == 0) {
+                add(slot, code);
+                bindings[slot] = code;
+            } else if (round % 3 == 1) {
+                edit(slot, code);
+                bindings[slot] = code;
+            } else {
+                remove(slot);
+                bindings.erase(slot);
+            }
+        }
+        return bindings;
+    }
+};
+
+} // namespace
+
+TEST_F(PanelThreads, PageAndConsoleOnTwoThreadsEachLeaveWhatTheirOwnRulesGive) {
+    const Watchdog watchdog("the page and the console on two threads", kDeadlockLimit);
+    ConsoleStream console;
+    std::thread consoleThread([&] { console.run(host); });
+    const Table page = runPageStream();
+    consoleThread.join();
+
+    Table expected = page;
+    expected.insert(console.bindings.begin(), console.bindings.end());
+    host.clearConsoleOutput();
+    EXPECT_EQ(run({"gv_list"}), listOf(expected));
+    EXPECT_EQ(bindingFileBytes(), fileOf(expected)) << "the last save wrote the table's last state";
+    EXPECT_EQ(host.gameCommands(), console.sent) << "the page never applies; each apply sends its two lines";
+    driver.frame();
+    EXPECT_NE(driver.findText("Total bindings: " + std::to_string(expected.size())), nullptr);
+}
+
+// Each click's setValue runs gv_enabled's change callback on this thread, inside
+// the page's call into the host; the console sets the variable on the game thread.
+TEST_F(PanelThreads, TheCheckboxAndGvEnabledEndInAgreement) {
+    const Watchdog watchdog("the checkbox and gv_enabled on two threads", kDeadlockLimit);
+    run({"gv_bind 3 abc"});
+    std::thread consoleThread([&] {
+        for (int step = 0; step < 40; ++step) {
+            host.execute(step % 2 == 0 ? "gv_enabled 0" : "gv_enabled 1");
+        }
+    });
+    for (int click = 0; click < 15; ++click) {
+        driver.click(kEnableSwitch);
+    }
+    consoleThread.join();
+    driver.frame();
+
+    const bool shown = driver.item(kEnableSwitch).checked();
+    EXPECT_EQ(run({"gv_enabled"}), std::vector<std::string>{shown ? "gv_enabled = 1" : "gv_enabled = 0"});
+    host.clearGameCommands();
+    host.equipPreset(3);
+    EXPECT_EQ(host.gameCommands().size(), shown ? 2U : 0U) << "an equip follows what the checkbox shows";
+}
+
+// The game side runs a console command while it takes the code an apply sent: the
+// command reaches the plug-in inside the plug-in's own apply, on the game thread.
+TEST_F(PanelThreads, ACommandRunFromInsideAnApplyAnswersAndNothingIsAppliedTwice) {
+    const Watchdog watchdog("a command inside an apply", kDeadlockLimit);
+    run({"gv_bind 3 abc"});
+    host.setItemModListener([this](const std::string&) { host.execute("gv_list"); });
+    host.clearConsoleOutput();
+    host.clearGameCommands();
+    host.equipPreset(3);
+    EXPECT_EQ(host.consoleOutput(), (std::vector<std::string>{"Item Mod code set: abc", "Slot 3 -> abc", "Item Mod enabled"}));
+    EXPECT_EQ(host.gameCommands(), (std::vector<std::string>{"cl_itemmod_code abc", "cl_itemmod_enabled 1"}));
+}
