@@ -8,6 +8,15 @@
 // The operating system's part is kept to plain calls (open, write, fsync, rename,
 // readlink, fchown, fsetxattr, ...; their Win32 counterparts) so that tests can make
 // each fail.
+// The file, top to bottom:
+//   [SECTION] Temporary names
+//   [SECTION] Windows: writing, reserving room, rewriting in place
+//   [SECTION] Windows: the replace
+//   [SECTION] Linux: writing and flushing
+//   [SECTION] Linux: the file a link names
+//   [SECTION] Linux: extended attributes
+//   [SECTION] Linux: rewriting in place
+//   [SECTION] Linux: the replace
 #include "ReplaceFile.h"
 
 #include <algorithm>
@@ -27,6 +36,10 @@
 #  include <vector>
 #endif
 
+//-----------------------------------------------------------------------------
+// [SECTION] Temporary names
+//-----------------------------------------------------------------------------
+
 namespace {
 
 // Unique within the process by the counter and across processes by the id; a name
@@ -43,6 +56,10 @@ constexpr int kNameAttempts = 100;
 } // namespace
 
 #ifdef _WIN32
+
+//-----------------------------------------------------------------------------
+// [SECTION] Windows: writing, reserving room, rewriting in place
+//-----------------------------------------------------------------------------
 
 // Windows: the plain write to measure against is an ofstream's, which opens with
 // GENERIC_WRITE, sharing reading and writing, and truncates. A replace cannot keep
@@ -145,6 +162,10 @@ bool rewriteInPlace(HANDLE file, const std::filesystem::path& target, std::strin
 
 } // namespace
 
+//-----------------------------------------------------------------------------
+// [SECTION] Windows: the replace
+//-----------------------------------------------------------------------------
+
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
     // The plain write's own open, without truncating, and asking for the right to
     // delete as well. A file the plain write could not open stays untouched (a
@@ -237,6 +258,10 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
 
 #else
 
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: writing and flushing
+//-----------------------------------------------------------------------------
+
 namespace {
 
 // Linux's own limit on links followed in one path (beyond it, ELOOP).
@@ -303,6 +328,10 @@ bool syncFolder(const std::filesystem::path& target) {
     return synced;
 }
 
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: the file a link names
+//-----------------------------------------------------------------------------
+
 // The name a plain rewrite really writes to: symbolic links followed to their last
 // target, which may not exist yet (a dangling link names the file the plain rewrite
 // would create). realpath would refuse that missing last target.
@@ -326,6 +355,10 @@ bool finalName(const std::filesystem::path& target, std::filesystem::path& file)
     errno = ELOOP;
     return false;
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: extended attributes
+//-----------------------------------------------------------------------------
 
 // The names of a file's extended attributes, as flistxattr lists them (each ended by a
 // NUL). A file system without them has none.
@@ -405,6 +438,10 @@ bool copyAttributes(int from, int to) {
     return true;
 }
 
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: rewriting in place
+//-----------------------------------------------------------------------------
+
 // Rewrites the open file itself and closes it, for when a renamed temporary cannot keep
 // what the plain rewrite keeps. The space is reserved first, so that a full disk fails
 // before the first byte changes. The reservation keeps the size: posix_fallocate would
@@ -432,6 +469,10 @@ bool rewriteInPlace(int fd, const struct stat& status, std::string_view bytes) {
 }
 
 } // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: the replace
+//-----------------------------------------------------------------------------
 
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
     std::filesystem::path file;
