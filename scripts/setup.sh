@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git patch
+  build-essential cmake ninja-build pkg-config git patch zip unzip
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgl-dev libgl1-mesa-dri xvfb xauth libstb-dev libedit-dev libxtst-dev
   clang libclang-rt-14-dev llvm clang-format-16

@@ -230,6 +230,7 @@ TEST(WindowsSaveAgainstPlainWrite, NeverDoesWorse) {
         std::vector<std::string> after[2];
         std::string newBytes[2];
         for (const bool byGorvane : {false, true}) {
+            SCOPED_TRACE(byGorvane ? "saved by Gorvane's save" : "saved by the plain write");
             FixtureFolder folder(suite.path());
             ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
             const fs::path& data = folder.data;

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -35,25 +38,49 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return result;
 }
 
-testing::AssertionResult waitFor(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) {
-        return testing::AssertionFailure() << "waitpid: " << std::strerror(errno);
+// How a program ended, in words: "exited with status N", "was killed by signal N".
+std::string describeEnd(int status) {
+    if (WIFEXITED(status)) {
+        std::string text = "exited with status " + std::to_string(WEXITSTATUS(status));
+        if (WEXITSTATUS(status) == WineUser::kCannotDrop) {
+            text += " (could not drop root's privileges)";
+        }
+        return text;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return testing::AssertionFailure() << "exited with wait status " << status
-                                           << (WIFEXITED(status) && WEXITSTATUS(status) == WineUser::kCannotDrop
-                                                   ? " (could not drop root's privileges)"
-                                                   : "");
+    if (WIFSIGNALED(status)) {
+        return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
     }
-    return testing::AssertionSuccess();
+    return "ended with wait status " + std::to_string(status);
+}
+
+// The last part of a log, enough to show what went wrong without flooding the test's output.
+std::string logTail(const fs::path& log) {
+    constexpr std::size_t kShown = 6000;
+    std::ifstream in(log, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) {
+        return "(Wine wrote nothing to " + log.string() + ")";
+    }
+    if (text.size() > kShown) {
+        text = "[...]" + text.substr(text.size() - kShown);
+    }
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
 }
 
 } // namespace
 
 WineUser::WineUser(const fs::path& root, WineTools wineTools)
     : tools(std::move(wineTools)), user(geteuid() == 0 ? kNobody : geteuid()),
-      group(geteuid() == 0 ? kNobody : getegid()), home(root / "home"), programs(root / "programs") {}
+      group(geteuid() == 0 ? kNobody : getegid()), home(root / "home"), programs(root / "programs"),
+      logs(root / "wine-logs") {}
 
 WineUser::~WineUser() {
     if (serverStarted) {
@@ -73,8 +100,9 @@ testing::AssertionResult WineUser::prepare(const std::vector<fs::path>& programF
                                                << (error ? error.message() : std::strerror(errno));
         }
     }
-    if (!fs::create_directory(programs, error) || chmod(programs.c_str(), 0755) != 0) {
-        return testing::AssertionFailure() << "cannot make " << programs;
+    if (!fs::create_directory(programs, error) || chmod(programs.c_str(), 0755) != 0 ||
+        !fs::create_directory(logs, error)) {
+        return testing::AssertionFailure() << "cannot make " << programs << " and " << logs;
     }
     for (const fs::path& file : programFiles) {
         const fs::path copy = programs / file.filename();
@@ -82,14 +110,32 @@ testing::AssertionResult WineUser::prepare(const std::vector<fs::path>& programF
             return testing::AssertionFailure() << "cannot copy " << file << " to " << copy << ": " << error.message();
         }
     }
+    // The prefix is made under a server of its own, which ends when the last program
+    // of the making has ended and the registry is written: wineserver -w waits for
+    // that, so no row meets a prefix still being made.
+    const std::vector<std::vector<std::string>> steps = {
+        {tools.wine, "wineboot", "--init"},
+        {tools.wineserver, "-w"},
+    };
+    for (const std::vector<std::string>& step : steps) {
+        const testing::AssertionResult done = runTool(step);
+        if (!done) {
+            return testing::AssertionFailure() << "making the prefix: " << done.message();
+        }
+    }
+    // The server the rows meet. wineserver -p returns once the server it starts holds
+    // the prefix's lock and listens; it fails (status 2) when a server runs already.
     const testing::AssertionResult server = runTool({tools.wineserver, "-p"});
     if (!server) {
-        return testing::AssertionFailure() << "wineserver -p " << server.message();
+        return testing::AssertionFailure() << "starting the prefix's server: " << server.message();
     }
     serverStarted = true;
-    const testing::AssertionResult booted = runTool({tools.wine, "wineboot", "--init"});
+    // Wine's background programs (services, the desktop), started here with no pipe
+    // of a row's to inherit: started by a row's program, they would hold its output
+    // open after it ends.
+    const testing::AssertionResult booted = runTool({tools.wine, "wineboot"});
     if (!booted) {
-        return testing::AssertionFailure() << "the prefix's first start (wineboot --init) " << booted.message();
+        return testing::AssertionFailure() << "starting Wine's background programs: " << booted.message();
     }
     return testing::AssertionSuccess();
 }
@@ -105,7 +151,8 @@ testing::AssertionResult WineUser::spawn(std::vector<std::string> arguments, boo
         "HOME=" + home.string(),
         "WINEPREFIX=" + (home / "prefix").string(),
         "WINESERVER=" + tools.wineserver,
-        "WINEDEBUG=-all",
+        // Wine's error messages, none of its notes on what it has not implemented.
+        "WINEDEBUG=fixme-all",
         "WINEARCH=win64",
         // Mono and Gecko are never needed and would be offered for download.
         "WINEDLLOVERRIDES=mscoree,mshtml=",
@@ -113,9 +160,15 @@ testing::AssertionResult WineUser::spawn(std::vector<std::string> arguments, boo
     };
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(environment);
+    std::string logName = (logs / "XXXXXX.log").string();
+    const int log = mkostemps(logName.data(), 4, O_CLOEXEC);
+    if (log < 0) {
+        return testing::AssertionFailure() << "cannot make a log file in " << logs << ": " << std::strerror(errno);
+    }
     int input[2];
     int output[2];
     if (!makePipe(input) || !makePipe(output)) {
+        close(log);
         return testing::AssertionFailure() << "pipe: " << std::strerror(errno);
     }
     const int nothing = quiet ? open("/dev/null", O_RDWR | O_CLOEXEC) : -1;
@@ -123,9 +176,7 @@ testing::AssertionResult WineUser::spawn(std::vector<std::string> arguments, boo
     if (pid == 0) {
         dup2(quiet ? nothing : input[0], 0);
         dup2(quiet ? nothing : output[1], 1);
-        if (quiet) {
-            dup2(nothing, 2);
-        }
+        dup2(log, 2);
         if (geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0 || geteuid() == 0)) {
             dprintf(1, "cannot drop root's privileges to user %u: %s\n", static_cast<unsigned>(user),
@@ -140,7 +191,7 @@ testing::AssertionResult WineUser::spawn(std::vector<std::string> arguments, boo
         dprintf(1, "cannot run %s: %s\n", argv[0], std::strerror(errno));
         _exit(kCannotRun);
     }
-    for (const int fd : {input[0], output[1], nothing}) {
+    for (const int fd : {input[0], output[1], nothing, log}) {
         if (fd >= 0) {
             close(fd);
         }
@@ -150,7 +201,7 @@ testing::AssertionResult WineUser::spawn(std::vector<std::string> arguments, boo
         close(output[0]);
         return testing::AssertionFailure() << "fork: " << std::strerror(errno);
     }
-    started = {pid, input[1], output[0]};
+    started = {joined(arguments), pid, input[1], output[0], logName};
     return testing::AssertionSuccess();
 }
 
@@ -164,14 +215,13 @@ testing::AssertionResult WineUser::run(const std::vector<std::string>& command, 
     readLine(started.output, line);
     const testing::AssertionResult ended = finish(started);
     if (!ended) {
-        return testing::AssertionFailure()
-               << command.front() << " " << ended.message() << ", saying \"" << line << "\"";
+        return testing::AssertionFailure() << ended.message() << "\nIts first line of output: \"" << line << "\"";
     }
     return testing::AssertionSuccess();
 }
 
-// A tool's input and outputs are /dev/null: the prefix's first start leaves
-// processes behind that would hold a pipe open, and talks of its progress.
+// A tool's input and output are /dev/null: the prefix's first start leaves
+// processes behind that would hold a pipe open.
 testing::AssertionResult WineUser::runTool(const std::vector<std::string>& command) const {
     Started started;
     const testing::AssertionResult launched = spawn(command, true, started);
@@ -213,5 +263,15 @@ testing::AssertionResult finish(Started& started) {
             *fd = -1;
         }
     }
-    return waitFor(started.pid);
+    int status = 0;
+    if (waitpid(started.pid, &status, 0) != started.pid) {
+        return testing::AssertionFailure() << started.command << ": waitpid: " << std::strerror(errno);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << started.command << "\n"
+                                       << describeEnd(status) << ". Wine's log of it (" << started.log.string()
+                                       << "):\n"
+                                       << logTail(started.log);
 }

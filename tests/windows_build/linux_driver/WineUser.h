@@ -4,9 +4,11 @@
 // exits with kCannotDrop, so that the test fails rather than passing as root.
 // The user gets a home and a Wine prefix of its own inside `root`, and copies of the
 // programs in a folder it can read (the build tree may be private). The prefix's
-// first start takes a while and is made once; its server then stays up, so that
-// every program run meets the same one (Wine enforces file sharing there), until
-// the WineUser goes and ends it.
+// first start takes a while and is made once, to its end; then one server starts,
+// with Wine's background programs, and stays up, so that every program run meets
+// the same one (Wine enforces file sharing there), until the WineUser goes and
+// ends it. Each program's standard error is Wine's own log of it (its error
+// messages), kept in a file and shown when the program fails.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,12 +25,14 @@ struct WineTools {
     std::string wineserver;
 };
 
-// A program started by WineUser::start: its process, and pipes to its standard
-// input and from its standard output (its errors go to the test's).
+// A program started by WineUser::start: its process, pipes to its standard input
+// and from its standard output, and the file its standard error goes to (Wine's log).
 struct Started {
+    std::string command;
     pid_t pid = -1;
     int input = -1;
     int output = -1;
+    std::filesystem::path log;
 };
 
 class WineUser {
@@ -44,8 +48,9 @@ public:
     uid_t uid() const { return user; }
     gid_t gid() const { return group; }
 
-    // Copies the programs where the user can read them, makes the prefix and
-    // starts its server.
+    // Copies the programs where the user can read them, makes the prefix, waits
+    // until everything its making started has ended, then starts the server the
+    // programs meet and Wine's background programs.
     testing::AssertionResult prepare(const std::vector<std::filesystem::path>& programs);
 
     // The copy of a program, by its file name.
@@ -58,8 +63,9 @@ public:
     testing::AssertionResult run(const std::vector<std::string>& command, std::string& line) const;
 
 private:
-    // Starts `arguments` (a Linux program and its arguments) as the user; `quiet`:
-    // its input and both outputs are /dev/null rather than pipes and the test's errors.
+    // Starts `arguments` (a Linux program and its arguments) as the user, its
+    // standard error going to a log file of its own; `quiet`: its input and output
+    // are /dev/null rather than pipes.
     testing::AssertionResult spawn(std::vector<std::string> arguments, bool quiet, Started& started) const;
     // Runs a Linux program (a Wine tool) as the user to its end.
     testing::AssertionResult runTool(const std::vector<std::string>& command) const;
@@ -69,6 +75,7 @@ private:
     gid_t group;
     std::filesystem::path home;
     std::filesystem::path programs;
+    std::filesystem::path logs;
     bool serverStarted = false;
 };
 
@@ -79,5 +86,6 @@ std::string windowsPath(const std::filesystem::path& path);
 // the output before a whole line.
 bool readLine(int fd, std::string& line);
 
-// Waits for a started program's end and closes its pipes; fails unless it exited with 0.
+// Waits for a started program's end and closes its pipes; fails unless it exited
+// with 0, saying the command, how it ended and Wine's log of it.
 testing::AssertionResult finish(Started& started);
