@@ -8,6 +8,15 @@
 // The operating system's part is kept to plain calls (open, write, fsync, rename,
 // readlink, fchown, fsetxattr, ...; their Win32 counterparts) so that tests can make
 // each fail.
+// The file, top to bottom:
+//   [SECTION] Temporary names
+//   [SECTION] Windows: writing, reserving room, rewriting in place
+//   [SECTION] Windows: the replace
+//   [SECTION] Linux: writing and flushing
+//   [SECTION] Linux: the file a link names
+//   [SECTION] Linux: extended attributes
+//   [SECTION] Linux: rewriting in place
+//   [SECTION] Linux: the replace
 #include "ReplaceFile.h"
 
 #include <algorithm>
@@ -28,6 +37,10 @@
 #  include <vector>
 #endif
 
+//-----------------------------------------------------------------------------
+// [SECTION] Temporary names
+//-----------------------------------------------------------------------------
+
 namespace {
 
 // Unique within the process by the counter (atomic: two threads may save at
@@ -45,6 +58,10 @@ constexpr int kNameAttempts = 100;
 } // namespace
 
 #ifdef _WIN32
+
+//-----------------------------------------------------------------------------
+// [SECTION] Windows: writing, reserving room, rewriting in place
+//-----------------------------------------------------------------------------
 
 // Windows: the plain write to measure against is an ofstream's, which opens with
 // GENERIC_WRITE, sharing reading and writing, and truncates. A replace cannot keep
@@ -147,6 +164,10 @@ bool rewriteInPlace(HANDLE file, const std::filesystem::path& target, std::strin
 
 } // namespace
 
+//-----------------------------------------------------------------------------
+// [SECTION] Windows: the replace
+//-----------------------------------------------------------------------------
+
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
     // The plain write's own open, without truncating, and asking for the right to
     // delete as well. A file the plain write could not open stays untouched (a
@@ -239,6 +260,10 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
 
 #else
 
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: writing and flushing
+//-----------------------------------------------------------------------------
+
 namespace {
 
 // Linux's own limit on links followed in one path (beyond it, ELOOP).
@@ -305,6 +330,10 @@ bool syncFolder(const std::filesystem::path& target) {
     return synced;
 }
 
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: the file a link names
+//-----------------------------------------------------------------------------
+
 // The name a plain rewrite really writes to: symbolic links followed to their last
 // target, which may not exist yet (a dangling link names the file the plain rewrite
 // would create). realpath would refuse that missing last target.
@@ -328,6 +357,10 @@ bool finalName(const std::filesystem::path& target, std::filesystem::path& file)
     errno = ELOOP;
     return false;
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: extended attributes
+//-----------------------------------------------------------------------------
 
 // The names of a file's extended attributes, as flistxattr lists them (each ended by a
 // NUL). A file system without them has none.
@@ -407,6 +440,10 @@ bool copyAttributes(int from, int to) {
     return true;
 }
 
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: rewriting in place
+//-----------------------------------------------------------------------------
+
 // Rewrites the open file itself and closes it, for when a renamed temporary cannot keep
 // what the plain rewrite keeps. The space is reserved first, so that a full disk fails
 // before the first byte changes. The reservation keeps the size: posix_fallocate would
@@ -434,6 +471,10 @@ bool rewriteInPlace(int fd, const struct stat& status, std::string_view bytes) {
 }
 
 } // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: the replace
+//-----------------------------------------------------------------------------
 
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
     std::filesystem::path file;

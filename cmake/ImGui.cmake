@@ -3,6 +3,25 @@
 # (third_party/imgui/loader.patch) applied at configure time into the build folder.
 # Each binary that draws compiles its own copy from there; the patched imconfig.h
 # is the one configuration.
+#
+# The copies (gorvane_imgui_library), each a context of its own, as in the game,
+# where the loader and every plug-in link their own Dear ImGui:
+#
+# | copy               | made in                     | linked by                                  | why apart                                   |
+# |--------------------|-----------------------------|--------------------------------------------|---------------------------------------------|
+# | imgui_plugin       | plugin/                     | Gorvane (.dll, .so), imgui_loader_patch,   | the plug-in's own, as the loader's plug-ins |
+# |                    |                             | the benchmarks                             | carry theirs; hidden, never imported; on    |
+# |                    |                             |                                            | Windows without its clipboard (no USER32)   |
+# | imgui_sandbox      | sandbox/window/ (Linux with | sandbox_window: gorvane-sandbox's window,  | the host's, as the game's: it owns the      |
+# |                    | GLFW, OpenGL and stb)       | the sandbox_window_* suites                | context and the GLFW and OpenGL 3 backends  |
+# | imgui_windows_host | tests/windows_build/        | windows_tests, the host that loads         | the host's under Wine, the context the      |
+# |                    |                             | Gorvane.dll                                | DLL's copy draws into                       |
+# | imgui_ui_test      | tests/ui/                   | the UI driver (ui_driver, ui_panel*,       | the test-engine hooks, which only the test  |
+# |                    |                             | soak) and Gorvane_uitest, the plug-in's    | programs define: in Gorvane they would      |
+# |                    |                             | test build                                 | leave names unresolved                      |
+#
+# Code that draws without carrying a copy (ui/, the plug-in's objects, the test
+# support) compiles against the headers only (gorvane_imgui_headers).
 set(GORVANE_IMGUI_UPSTREAM_DIR "${CMAKE_SOURCE_DIR}/third_party/imgui")
 set(GORVANE_IMGUI_PATCH "${GORVANE_IMGUI_UPSTREAM_DIR}/loader.patch")
 set(GORVANE_IMGUI_DIR "${CMAKE_BINARY_DIR}/imgui")

@@ -32,7 +32,7 @@ endforeach()
 # Only the plug-in is built: the test suites are no part of the DLL.
 run_step("configuring ${build_dir}"
   "${CMAKE_COMMAND}" -S "${copy_dir}" -B "${build_dir}" -G "${GENERATOR}"
-  "-DCMAKE_TOOLCHAIN_FILE=${copy_dir}/cmake/ClangCl-MSVC-ABI.cmake" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
+  "-DCMAKE_TOOLCHAIN_FILE=${copy_dir}/cmake/windows/ClangCl-MSVC-ABI.cmake" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
   -DGORVANE_BUILD_TESTS=OFF)
 run_step("building Gorvane in ${build_dir}" "${CMAKE_COMMAND}" --build "${build_dir}" --target Gorvane)
 # Sources edited since the reference was built would differ for that reason alone.

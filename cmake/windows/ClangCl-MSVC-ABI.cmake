@@ -5,7 +5,7 @@
 # runtime DLLs (msvcp140, vcruntime140, ucrtbase) and run under Wine, whose
 # builtin copies of those DLLs serve them; the tests run there through CMake's
 # cross-compiling emulator. With Visual Studio the same sources build with MSVC and
-# its own runtime instead (cmake/MSVC.cmake).
+# its own runtime instead (cmake/windows/MSVC.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 include(${CMAKE_CURRENT_LIST_DIR}/MSVC-ABI-Flags.cmake)
@@ -40,7 +40,9 @@ set(gorvane_wine_include /usr/include/wine/wine)
 if(NOT EXISTS "${gorvane_wine_include}/msvcrt/corecrt.h")
   message(FATAL_ERROR "Wine's C runtime headers are missing: run scripts/setup.sh (libwine-dev)")
 endif()
-get_filename_component(gorvane_source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+# The tree's root, two folders up from this file (cmake/windows/): the path maps below
+# name every source relative to it.
+get_filename_component(gorvane_source_dir "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 # The order is Microsoft's: the C++ runtime's headers, the C runtime's, Windows'.
 # No default include path (/X); -imsvc makes each a system folder.
 set(gorvane_clang_cl_flags

@@ -49,12 +49,13 @@ struct ChildRun {
     std::string output;
 };
 
-// Runs this program again with one argument and collects its standard output,
-// with the C runtime's text-mode line ends (CR LF) read back as LF.
-inline ChildRun runSelf(const char* argument) {
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string commandLine = std::string("\"") + program + "\" " + argument;
+// Runs this program again with the given arguments (wide text, as CreateProcessW
+// takes it) and collects its standard output, with the C runtime's text-mode line
+// ends (CR LF) read back as LF.
+inline ChildRun runSelf(const std::wstring& arguments) {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring commandLine = std::wstring(L"\"") + program + L"\" " + arguments;
 
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -62,7 +63,7 @@ inline ChildRun runSelf(const char* argument) {
     CreatePipe(&readEnd, &writeEnd, &inherit, 0);
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = writeEnd;
@@ -70,7 +71,7 @@ inline ChildRun runSelf(const char* argument) {
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
     ChildRun run;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
         run.exitCode = ~0ul;
         CloseHandle(readEnd);
         CloseHandle(writeEnd);
@@ -92,6 +93,11 @@ inline ChildRun runSelf(const char* argument) {
     CloseHandle(process.hThread);
     CloseHandle(readEnd);
     return run;
+}
+
+// The same with one argument of plain ASCII.
+inline ChildRun runSelf(const char* argument) {
+    return runSelf(std::wstring(argument, argument + std::char_traits<char>::length(argument)));
 }
 
 // Checks how a run of this program with `argument` ended and all it printed.
