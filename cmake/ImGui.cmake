@@ -16,7 +16,7 @@
 # |                    | GLFW, OpenGL and stb)       | the sandbox_window_* suites                | context and the GLFW and OpenGL 3 backends  |
 # | imgui_windows_host | tests/windows_build/        | windows_tests, the host that loads         | the host's under Wine, the context the      |
 # |                    |                             | Gorvane.dll                                | DLL's copy draws into                       |
-# | imgui_ui_test      | tests/ui/                   | the UI driver (ui_driver, ui_panel*,       | the test-engine hooks, which only the test  |
+# | imgui_ui_test      | tests/support/              | the UI driver (ui_driver, ui_panel*,       | the test-engine hooks, which only the test  |
 # |                    |                             | soak) and Gorvane_uitest, the plug-in's    | programs define: in Gorvane they would      |
 # |                    |                             | test build                                 | leave names unresolved                      |
 #

@@ -8,7 +8,7 @@ cd "$root"
 format=clang-format-16
 
 # Vendored sources (third_party/) keep their own style.
-mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h' ':!:fuzz/corpus/*' ':!:third_party/*')
+mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h' ':!:tests/fuzz/corpus/*' ':!:third_party/*')
 if [ "${1:-}" = "--check" ]; then
   unformatted=()
   for f in "${sources[@]}"; do

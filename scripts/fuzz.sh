@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the `fuzz` preset: clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for FUZZ_SECONDS (default 120) on a copy
-# of its saved corpus in fuzz/corpus/<target>. Any finding (crash, broken property,
+# of its saved corpus in tests/fuzz/corpus/<target>. Any finding (crash, broken property,
 # leak, sanitizer report, slow input) fails the run; the input that caused it is kept
 # in build/fuzz/findings/<target>/ and the log in build/fuzz/runs/<target>.log.
 set -euo pipefail
@@ -22,9 +22,9 @@ for target in "${targets[@]}"; do
   log=build/fuzz/runs/$target.log
   rm -rf "$corpus"
   mkdir -p "$corpus" "$findings"
-  cp fuzz/corpus/"$target"/* "$corpus"/
+  cp tests/fuzz/corpus/"$target"/* "$corpus"/
   options=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/")
-  [ -f fuzz/"$target".dict ] && options+=(-dict=fuzz/"$target".dict)
+  [ -f tests/fuzz/"$target".dict ] && options+=(-dict=tests/fuzz/"$target".dict)
 
   echo "== fuzz_$target for ${seconds} s"
   if build/fuzz/bin/fuzz_"$target" "${options[@]}" "$corpus" >"$log" 2>&1; then

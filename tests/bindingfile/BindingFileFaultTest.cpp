@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -40,6 +39,7 @@
 #include "FileSystemSnapshot.h"
 #include "FolderEntries.h"
 #include "SmallDisk.h"
+#include "Unprivileged.h"
 #include "TempFolder.h"
 
 namespace {
@@ -64,8 +64,6 @@ int killCount() {
     return count > 0 ? count : 1000;
 }
 
-constexpr uid_t kNobody = 65534;
-
 // Why a forked child did not run its body.
 enum class ChildTrouble : char { none, cannotDropPrivileges, cannotReachFolder };
 
@@ -88,8 +86,7 @@ testing::AssertionResult runInChild(bool unprivileged, const fs::path& folder, B
     if (child == 0) {
         close(channel[0]);
         Message message = {};
-        if (unprivileged && geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 || geteuid() == 0)) {
+        if (unprivileged && !dropToUnprivilegedUser()) {
             message.trouble = ChildTrouble::cannotDropPrivileges;
             message.error = errno;
         } else if (unprivileged && access(folder.c_str(), X_OK) != 0) {
@@ -252,7 +249,8 @@ constexpr Owner kRoot = {0, 0};
 // The user whose saves the permission situations make: nobody when the suite runs as
 // root, else the user running it.
 Owner saver() {
-    return geteuid() == 0 ? Owner{kNobody, kNobody} : Owner{geteuid(), getegid()};
+    const UnprivilegedUser user = unprivilegedUser();
+    return {user.uid, user.gid};
 }
 
 std::string oldTableBytes() {

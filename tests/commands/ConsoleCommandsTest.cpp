@@ -247,7 +247,6 @@ TEST(ConsoleCommandsFile, FileThatCannotBeReadKeepsItsBindings) {
     SandboxSession session;
     const std::string bytes = "1 mine\r\n2 also mine\r\n";
     writeFileBytes(session.bindingFile(), bytes);
-    constexpr uid_t kNobody = 65534;
     ASSERT_EQ(chown(session.folder.path().c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(chown(session.bindingFile().c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(chmod(session.bindingFile().c_str(), 0200), 0);

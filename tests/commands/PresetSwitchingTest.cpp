@@ -93,7 +93,7 @@ TEST_F(PresetSwitchingTest, CodeWithInnerSpacesGoesOutUnquoted) {
 
 TEST_F(PresetSwitchingTest, WithoutAConsoleTheSlotIsRecordedButNothingSent) {
     session.run({"gv_bind 3 abc"});
-    Gorvane& plugin = session.plugin();
+    const PluginFields plugin = session.plugin();
     const auto console = plugin.consoleHandle;
     plugin.consoleHandle.reset();
     host.equipPreset(3);

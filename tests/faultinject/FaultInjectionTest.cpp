@@ -39,6 +39,7 @@
 #include "BindingFileIO.h"
 #include "FaultTables.h"
 #include "FolderEntries.h"
+#include "Unprivileged.h"
 #include "TempFolder.h"
 
 extern char** environ;
@@ -174,7 +175,6 @@ std::string attributeOf(const fs::path& path) {
 // (as CI does), and with an extended attribute, so that a save that lost the owner,
 // the mode or the attribute shows.
 void makeOldFile(const fs::path& path, const std::string& oldBytes) {
-    constexpr uid_t kNobody = 65534;
     writeFileBytes(path, oldBytes);
     if (geteuid() == 0) {
         ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;

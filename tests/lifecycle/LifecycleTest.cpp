@@ -22,6 +22,7 @@
 
 #include "Engine.h"
 #include "Gorvane.h"
+#include "PluginFields.h"
 #include "PluginLibrary.h"
 #include "SandboxSession.h"
 
@@ -155,13 +156,7 @@ TEST_F(GorvaneLibrary, PanelNameIsGorvaneEveryTime) {
     EXPECT_EQ(window->panelName(), "Gorvane");
 }
 
-// Gorvane's type information stays hidden inside its library, so the sanitizer's
-// dynamic type check has nothing to compare the object with here.
-__attribute__((no_sanitize("vptr"))) Gorvane& fieldsOf(const PluginHolder& holder) {
-    return *static_cast<Gorvane*>(holder.get());
-}
-
-__attribute__((no_sanitize("vptr"))) void dirty(Gorvane& plugin) {
+void dirty(const PluginFields& plugin) {
     plugin.bindings[4] = "code";
     plugin.equippedSlot = 4;
     plugin.editingSlot = 4;
@@ -171,7 +166,7 @@ __attribute__((no_sanitize("vptr"))) void dirty(Gorvane& plugin) {
     plugin.enabled = false;
 }
 
-__attribute__((no_sanitize("vptr"))) void expectFresh(Gorvane& plugin) {
+void expectFresh(const PluginFields& plugin) {
     EXPECT_TRUE(plugin.bindings.empty());
     EXPECT_EQ(plugin.equippedSlot, std::nullopt);
     EXPECT_EQ(plugin.editingSlot, std::nullopt);
@@ -187,8 +182,8 @@ TEST_F(GorvaneLibrary, GetPluginAfterDeleteMeMakesAFreshObject) {
     const MarkerHandle marker;
     const std::uintptr_t address = getPlugin();
     PluginHolder& made = pluginHolderAt(address);
-    expectFresh(fieldsOf(made));
-    dirty(fieldsOf(made));
+    expectFresh(fieldsOf(made.get()));
+    dirty(fieldsOf(made.get()));
     made->consoleHandle = marker.handle;
     EXPECT_EQ(marker.handle.use_count(), 2);
 
@@ -197,7 +192,7 @@ TEST_F(GorvaneLibrary, GetPluginAfterDeleteMeMakesAFreshObject) {
 
     EXPECT_EQ(getPlugin(), address);
     ASSERT_TRUE(made);
-    expectFresh(fieldsOf(made));
+    expectFresh(fieldsOf(made.get()));
 }
 
 TEST_F(GorvaneLibrary, HostCopyKeepsTheObjectAliveAfterDeleteMe) {

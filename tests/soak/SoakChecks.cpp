@@ -44,7 +44,7 @@ std::vector<std::string> consoleAnswer(sandbox::PluginHost& host, const std::str
     return host.consoleOutput();
 }
 
-void compareFields(Gorvane& plugin, const SoakModel& model, std::vector<std::string>& differences) {
+void compareFields(const PluginFields& plugin, const SoakModel& model, std::vector<std::string>& differences) {
     compareValue("equippedSlot", model.equippedSlot, plugin.equippedSlot, differences);
     compareValue("editingSlot", model.editingSlot, plugin.editingSlot, differences);
     compareValue("enabled", model.enabled, plugin.enabled, differences);

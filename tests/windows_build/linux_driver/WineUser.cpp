@@ -1,7 +1,6 @@
 #include "WineUser.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,11 +13,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "Unprivileged.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
 constexpr int kCannotRun = 127;
 
 // Each pipe end is closed in every program started after it, bar the one it is for.
@@ -78,9 +78,8 @@ std::string joined(const std::vector<std::string>& words) {
 } // namespace
 
 WineUser::WineUser(const fs::path& root, WineTools wineTools)
-    : tools(std::move(wineTools)), user(geteuid() == 0 ? kNobody : geteuid()),
-      group(geteuid() == 0 ? kNobody : getegid()), home(root / "home"), programs(root / "programs"),
-      logs(root / "wine-logs") {}
+    : tools(std::move(wineTools)), user(unprivilegedUser().uid), group(unprivilegedUser().gid), home(root / "home"),
+      programs(root / "programs"), logs(root / "wine-logs") {}
 
 WineUser::~WineUser() {
     if (serverStarted) {
@@ -177,8 +176,7 @@ testing::AssertionResult WineUser::spawn(std::vector<std::string> arguments, boo
         dup2(quiet ? nothing : input[0], 0);
         dup2(quiet ? nothing : output[1], 1);
         dup2(log, 2);
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0 || geteuid() == 0)) {
+        if (!dropToUnprivilegedUser()) {
             dprintf(1, "cannot drop root's privileges to user %u: %s\n", static_cast<unsigned>(user),
                     std::strerror(errno));
             _exit(kCannotDrop);

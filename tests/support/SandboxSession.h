@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Gorvane.h"
+#include "PluginFields.h"
 #include "PluginHost.h"
 #include "TempFolder.h"
 
@@ -28,11 +28,10 @@ struct SandboxSession {
 
     std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
 
-    // The loaded plug-in object, to read fields that only the panel shows. The host
-    // hands out the settings-window base; behind it is a Gorvane when the library
-    // is Gorvane's. Inline, so the cast is compiled with the caller's sanitizer
-    // options: the class's type information stays hidden inside the library.
-    Gorvane& plugin() { return *static_cast<Gorvane*>(host.settingsWindow()); }
+    // The loaded plug-in object's fields, to read what only the panel shows. The
+    // host hands out the settings-window base; behind it is a Gorvane when the
+    // library is Gorvane's.
+    PluginFields plugin() { return fieldsOf(host.settingsWindow()); }
 
     std::filesystem::path library;
     TempFolder folder;

@@ -14,16 +14,22 @@ constexpr int kCannotDrop = 2;
 
 } // namespace
 
+UnprivilegedUser unprivilegedUser() {
+    return geteuid() == 0 ? UnprivilegedUser{kNobody, kNobody} : UnprivilegedUser{geteuid(), getegid()};
+}
+
+bool dropToUnprivilegedUser() {
+    if (geteuid() != 0) {
+        return true;
+    }
+    const UnprivilegedUser user = unprivilegedUser();
+    return setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0 && geteuid() != 0;
+}
+
 ChildOutcome runAsNobody(const std::function<bool()>& body) {
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0) {
-            constexpr uid_t kNobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                _exit(kCannotDrop);
-            }
-        }
-        if (geteuid() == 0) {
+        if (!dropToUnprivilegedUser()) {
             _exit(kCannotDrop);
         }
         _exit(body() ? kPassed : kBodyFailed);
