@@ -13,6 +13,12 @@ std::shared_ptr<sandbox::ConsoleVariable> liveVariable(const CVarWrapper::State&
     return state.variable.lock();
 }
 
+// The variable's name is the call's argument; a null handle has none.
+void recordCall(const CVarWrapper::State& state, const char* name) {
+    const auto variable = liveVariable(state);
+    state.console->hostCalls.record(name, variable ? variable->name : std::string());
+}
+
 float numericValue(const std::shared_ptr<sandbox::ConsoleVariable>& variable) {
     return variable ? sandbox::parseNumber(variable->value).value_or(0.0f) : 0.0f;
 }
@@ -36,20 +42,24 @@ CVarWrapper& CVarWrapper::operator=(CVarWrapper other) {
 CVarWrapper::~CVarWrapper() = default;
 
 bool CVarWrapper::IsNull() {
+    recordCall(*state, "IsNull");
     return liveVariable(*state) == nullptr;
 }
 
 void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> callback) {
+    recordCall(*state, "addOnValueChanged");
     if (const auto variable = liveVariable(*state)) {
         variable->listeners.push_back(sandbox::ChangeListener{state->owner, std::move(callback)});
     }
 }
 
 bool CVarWrapper::getBoolValue() {
+    recordCall(*state, "getBoolValue");
     return numericValue(liveVariable(*state)) != 0.0f;
 }
 
 int CVarWrapper::getIntValue() {
+    recordCall(*state, "getIntValue");
     const float number = numericValue(liveVariable(*state));
     // Out-of-range conversion would be undefined; saturate instead.
     if (number >= static_cast<float>(INT_MAX)) {
@@ -62,10 +72,12 @@ int CVarWrapper::getIntValue() {
 }
 
 float CVarWrapper::getFloatValue() {
+    recordCall(*state, "getFloatValue");
     return numericValue(liveVariable(*state));
 }
 
 std::string CVarWrapper::getStringValue() {
+    recordCall(*state, "getStringValue");
     const auto variable = liveVariable(*state);
     return variable ? variable->value : std::string();
 }
@@ -75,6 +87,7 @@ void CVarWrapper::setValue(int value) {
 }
 
 void CVarWrapper::setValue(std::string value) {
+    recordCall(*state, "setValue");
     if (const auto variable = liveVariable(*state)) {
         state->console->setVariable(variable, value);
     }

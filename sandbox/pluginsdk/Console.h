@@ -11,6 +11,7 @@
 
 #include "ConsoleLine.h"
 #include "ConsoleVariable.h"
+#include "HostCallLog.h"
 #include "SdkExport.h"
 
 namespace sandbox {
@@ -61,6 +62,9 @@ public:
     // loaded or unloaded underneath it.
     bool runCallback(OwnerId owner, const std::string& what, const std::function<void()>& call);
     bool insidePluginCall() const { return pluginCallDepth > 0; }
+
+    // Every call a plug-in made through its console, game and variable handles.
+    HostCallLog hostCalls;
 
 private:
     void runStatement(const Statement& statement);

@@ -1,7 +1,7 @@
 // Gorvane's face toward the host, through its real library: the exported
-// descriptor byte by byte, getPlugin and deleteMe, the plugin object's lifetime
-// and layout, and that nothing of the plug-in is left running once the host has
-// unloaded it.
+// descriptor byte by byte, getPlugin and deleteMe, the plugin object's lifetime,
+// layout, the order of onLoad's host calls, and that nothing of the
+// plug-in is left running once the host has unloaded it.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -249,6 +249,28 @@ TEST_F(GorvaneInHost, FindsThePluginsSettingsPage) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(page), reinterpret_cast<std::uintptr_t>(loaded.get()) + 40);
     EXPECT_EQ(page->panelName(), "Gorvane");
+}
+
+// onLoad's host calls, in order, as the host received them: the data folder for the
+// binding file, the variable, its callback and its value read once, the fourteen
+// commands, the log line, the hook on the equip event, the last log line.
+TEST_F(GorvaneInHost, OnLoadCallsTheHostInOrder) {
+    ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
+    Lines expected = {"GetDataFolder()", "registerCvar(gv_enabled)", "addOnValueChanged(gv_enabled)",
+                      "getBoolValue(gv_enabled)"};
+    for (const char* command :
+         {"gv_bind", "gv_unbind", "gv_list", "gv_apply_1", "gv_apply_2", "gv_apply_3", "gv_apply_4", "gv_apply_5",
+          "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9", "gv_apply_10", "gv_apply"}) {
+        expected.push_back(std::string("registerNotifier(") + command + ")");
+    }
+    expected.insert(expected.end(), {"log(Hooking preset change event...)",
+                                     "HookEventWithCallerPost(Function TAGame.GFxData_LoadoutSets_TA.EquipPreset)",
+                                     "log(Gorvane loaded!)"});
+    Lines calls;
+    for (const sandbox::HostCall& call : host.hostCalls()) {
+        calls.push_back(call.name + "(" + call.argument + ")");
+    }
+    EXPECT_EQ(calls, expected);
 }
 
 TEST_F(GorvaneInHost, NothingOfThePluginRunsAfterUnload) {

@@ -1,0 +1,23 @@
+// The ordered list of host calls.
+#include "HostCallLog.h"
+
+#include <utility>
+
+namespace sandbox {
+
+void HostCallLog::record(std::string name, std::string argument) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    recorded.push_back(HostCall{std::move(name), std::move(argument)});
+}
+
+std::vector<HostCall> HostCallLog::calls() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return recorded;
+}
+
+void HostCallLog::clear() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    recorded.clear();
+}
+
+} // namespace sandbox
