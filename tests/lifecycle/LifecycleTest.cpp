@@ -1,6 +1,6 @@
 // Gorvane's face toward the host, through its real library: the exported
 // descriptor byte by byte, getPlugin and deleteMe, the plugin object's lifetime,
-// layout, the order of onLoad's host calls, and that nothing of the
+// layout and table slots, the order of onLoad's host calls, and that nothing of the
 // plug-in is left running once the host has unloaded it.
 #include <cstdint>
 #include <cstring>
@@ -24,6 +24,7 @@
 #include "Gorvane.h"
 #include "PluginLibrary.h"
 #include "SandboxSession.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -216,6 +217,33 @@ TEST_F(GorvaneLibrary, HostCopyKeepsTheObjectAliveAfterDeleteMe) {
 
     hostCopy.reset();
     EXPECT_EQ(marker.handle.use_count(), 1);
+}
+
+// The loader does not compile our header: it calls onLoad and onUnload by their slots
+// in the object's table, 0 and 1, as plain functions of the object's address. Called
+// so, slot 0 loads (the commands answer, the last log line is out) and slot 1
+// unloads: it saves the table, so a binding file removed after the load is back.
+TEST_F(GorvaneLibrary, TableSlotsZeroAndOneAreOnLoadAndOnUnload) {
+    TempFolder data;
+    sandbox::Engine engine{data.path()};
+    const sandbox::OwnerId owner = engine.newOwner();
+    PluginHolder& made = holder();
+    made->consoleHandle = engine.makeConsoleHandle(owner);
+    made->gameHandle = engine.makeGameHandle(owner);
+    using Slot = void (*)(void* object);
+    void* object = made.get();
+    Slot* const table = *static_cast<Slot**>(object);
+
+    table[0](object);
+    EXPECT_EQ(engine.console.output(), (Lines{"Hooking preset change event...", "Gorvane loaded!"}));
+    engine.console.execute("gv_bind 3 abc");
+    const std::filesystem::path file = data.path() / "preset_bindings.cfg";
+    ASSERT_TRUE(std::filesystem::remove(file)) << "gv_bind saved no file";
+
+    table[1](object);
+    EXPECT_EQ(readFileBytes(file), "3 abc\r\n");
+    engine.dropRegistrations(owner);
+    deleteMe();
 }
 
 TEST(GorvaneTeardown, ClosingTheLibraryReleasesTheHoldersUse) {
