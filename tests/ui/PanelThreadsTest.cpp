@@ -202,6 +202,7 @@ TEST_F(PanelThreads, ACommandRunFromInsideAnApplyAnswersAndNothingIsAppliedTwice
     host.clearConsoleOutput();
     host.clearGameCommands();
     host.equipPreset(3);
-    EXPECT_EQ(host.consoleOutput(), (std::vector<std::string>{"Item Mod code set: abc", "Slot 3 -> abc", "Item Mod enabled"}));
+    EXPECT_EQ(host.consoleOutput(),
+              (std::vector<std::string>{"Item Mod code set: abc", "Slot 3 -> abc", "Item Mod enabled"}));
     EXPECT_EQ(host.gameCommands(), (std::vector<std::string>{"cl_itemmod_code abc", "cl_itemmod_enabled 1"}));
 }
