@@ -55,6 +55,7 @@ void equip(benchmark::State& state) {
                 sinceClear = 0;
                 setup.engine.console.clearOutput();
                 setup.engine.game.clearReceivedCommands();
+                setup.engine.console.hostCalls.clear();
             }
         });
     const sandbox::ItemModState& itemMod = setup.engine.game.itemMod();

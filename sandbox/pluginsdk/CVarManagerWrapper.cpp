@@ -18,6 +18,7 @@ CVarManagerWrapper::~CVarManagerWrapper() = default;
 CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defaultValue, std::string description,
                                              bool /*searchable*/, bool hasMin, float min, bool hasMax, float max,
                                              bool /*saveToConfig*/) {
+    state->engine->console.hostCalls.record("registerCvar", name);
     sandbox::Console& console = state->engine->console;
     sandbox::ConsoleVariable variable;
     variable.owner = state->owner;
@@ -37,6 +38,7 @@ CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defau
 
 void CVarManagerWrapper::registerNotifier(std::string name, std::function<void(std::vector<std::string>)> notifier,
                                           std::string description, unsigned char /*permissions*/) {
+    state->engine->console.hostCalls.record("registerNotifier", name);
     sandbox::Console& console = state->engine->console;
     const bool added = console.addCommand(
         state->owner, name, std::move(description),
@@ -53,14 +55,17 @@ void CVarManagerWrapper::registerNotifier(std::string name, void (*notifier)(std
 }
 
 void CVarManagerWrapper::executeCommand(std::string command, bool /*log*/) {
+    state->engine->console.hostCalls.record("executeCommand", command);
     state->engine->console.execute(command);
 }
 
 void CVarManagerWrapper::log(std::string text) {
+    state->engine->console.hostCalls.record("log", text);
     state->engine->console.print(text);
 }
 
 CVarWrapper CVarManagerWrapper::getCvar(std::string name) {
+    state->engine->console.hostCalls.record("getCvar", name);
     sandbox::Console& console = state->engine->console;
     return CVarWrapper::State::handle(console.findVariable(name), console, state->owner);
 }

@@ -13,6 +13,12 @@ std::shared_ptr<sandbox::ConsoleVariable> liveVariable(const CVarWrapper::State&
     return state.variable.lock();
 }
 
+// The variable's name is the call's argument; a null handle has none.
+void recordCall(const CVarWrapper::State& state, const char* name) {
+    const auto variable = liveVariable(state);
+    state.console->hostCalls.record(name, variable ? variable->name : std::string());
+}
+
 std::string valueText(const CVarWrapper::State& state) {
     const auto variable = liveVariable(state);
     return variable ? state.console->valueOf(*variable) : std::string();
@@ -41,20 +47,24 @@ CVarWrapper& CVarWrapper::operator=(CVarWrapper other) {
 CVarWrapper::~CVarWrapper() = default;
 
 bool CVarWrapper::IsNull() {
+    recordCall(*state, "IsNull");
     return liveVariable(*state) == nullptr;
 }
 
 void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> callback) {
+    recordCall(*state, "addOnValueChanged");
     if (const auto variable = liveVariable(*state)) {
         state->console->addChangeListener(*variable, sandbox::ChangeListener{state->owner, std::move(callback)});
     }
 }
 
 bool CVarWrapper::getBoolValue() {
+    recordCall(*state, "getBoolValue");
     return numericValue(*state) != 0.0f;
 }
 
 int CVarWrapper::getIntValue() {
+    recordCall(*state, "getIntValue");
     const float number = numericValue(*state);
     // Out-of-range conversion would be undefined; saturate instead.
     if (number >= static_cast<float>(INT_MAX)) {
@@ -67,10 +77,12 @@ int CVarWrapper::getIntValue() {
 }
 
 float CVarWrapper::getFloatValue() {
+    recordCall(*state, "getFloatValue");
     return numericValue(*state);
 }
 
 std::string CVarWrapper::getStringValue() {
+    recordCall(*state, "getStringValue");
     return valueText(*state);
 }
 
@@ -79,6 +91,7 @@ void CVarWrapper::setValue(int value) {
 }
 
 void CVarWrapper::setValue(std::string value) {
+    recordCall(*state, "setValue");
     if (const auto variable = liveVariable(*state)) {
         state->console->setVariable(variable, value);
     }

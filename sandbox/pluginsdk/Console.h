@@ -14,6 +14,7 @@
 
 #include "ConsoleLine.h"
 #include "ConsoleVariable.h"
+#include "HostCallLog.h"
 #include "SdkExport.h"
 
 namespace sandbox {
@@ -80,6 +81,9 @@ public:
         PluginCallScope(const PluginCallScope&) = delete;
         PluginCallScope& operator=(const PluginCallScope&) = delete;
     };
+
+    // Every call a plug-in made through its console, game and variable handles.
+    HostCallLog hostCalls;
 
 private:
     void runStatement(const Statement& statement);

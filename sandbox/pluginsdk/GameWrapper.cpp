@@ -18,6 +18,7 @@ GameWrapper::~GameWrapper() = default;
 template <typename T, typename std::enable_if<std::is_base_of<ObjectWrapper, T>::value>::type*>
 void GameWrapper::HookEventWithCallerPost(
     std::string eventName, std::function<void(T caller, void* parameters, std::string eventName)> callback) {
+    state->engine->console.hostCalls.record("HookEventWithCallerPost", eventName);
     state->engine->game.addHook(state->owner, eventName, std::move(callback));
 }
 
@@ -25,9 +26,11 @@ template PLUGINSDK_API void GameWrapper::HookEventWithCallerPost<ActorWrapper>(
     std::string eventName, std::function<void(ActorWrapper caller, void* parameters, std::string eventName)> callback);
 
 std::filesystem::path GameWrapper::GetDataFolder() {
+    state->engine->console.hostCalls.record("GetDataFolder", "");
     return state->engine->dataFolder();
 }
 
 void GameWrapper::Execute(std::function<void(GameWrapper*)> theLambda) {
+    state->engine->console.hostCalls.record("Execute", "");
     state->engine->postForOwner(state->owner, [this, work = std::move(theLambda)] { work(this); });
 }

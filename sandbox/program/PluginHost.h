@@ -90,6 +90,9 @@ public:
     const BakkesMod::Plugin::PluginDescriptor* descriptor() const;
     const std::filesystem::path& dataFolder() const { return engine.dataFolder(); }
     std::size_t liveWrapperCount() const { return sandbox::liveWrapperCount(); }
+    // The host calls plug-ins made, in order, since the host was made or the list cleared.
+    std::vector<HostCall> hostCalls() const { return engine.console.hostCalls.calls(); }
+    void clearHostCalls() { engine.console.hostCalls.clear(); }
 
 private:
     struct LoadedPlugin;

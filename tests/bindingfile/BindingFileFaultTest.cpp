@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -524,8 +525,14 @@ bool plainRewrite(const fs::path& target, const std::string& bytes) {
 
 struct SaveResult {
     bool saved;
-    int error; // errno of a failed save; -1 when the size limit could not be set
+    int error;           // errno of a failed save; -1 when the size limit could not be set
+    int descriptorsLeft; // descriptors open after the save less those before it
 };
+
+// The descriptors the process holds, as /proc lists them (the listing's own among them).
+int openDescriptors() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
 
 // The file system a fixture lives on, by name where it is a common one.
 std::string fileSystemOf(const fs::path& path) {
@@ -560,6 +567,7 @@ std::string describe(const SaveResult& result) {
 // rewrite. Gorvane must do as well: the same success or errno; the same entries,
 // modes, owners, links and shared names; the old table or the new, never torn. Only
 // where the plain rewrite tore the file must Gorvane have kept the old one instead.
+// Whether it replaced, rewrote in place or refused, it leaves no descriptor open.
 TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
     const std::string oldBytes = oldTableBytes();
     ASSERT_LT(oldBytes.size(), kSizeLimit);
@@ -603,11 +611,13 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
                         signal(SIGXFSZ, SIG_IGN);
                         const rlimit limit = {situation.sizeLimit, situation.sizeLimit};
                         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                            return SaveResult{false, -1};
+                            return SaveResult{false, -1, 0};
                         }
                     }
+                    const int descriptors = openDescriptors();
                     const bool saved = byGorvane ? saveBindingFile(target, table) : plainRewrite(target, bytes);
-                    return SaveResult{saved, saved ? 0 : errno};
+                    const int error = saved ? 0 : errno;
+                    return SaveResult{saved, error, openDescriptors() - descriptors};
                 },
                 result));
             after[byGorvane] = snapshot(folder.path(), oldBytes, bytes);
@@ -624,6 +634,8 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
         EXPECT_EQ(plain.saved ? 0 : plain.error, situation.plainError) << describe(plain);
         EXPECT_EQ(gorvane.saved, plain.saved) << describe(gorvane);
         EXPECT_EQ(gorvane.error, plain.error) << describe(gorvane);
+        // One descriptor left per save would run a long game out of them.
+        EXPECT_EQ(gorvane.descriptorsLeft, 0) << "descriptors the save left open";
 
         EXPECT_EQ(after[1], withOldForTorn(after[0])) << "plain rewrite left:\n  " << testing::PrintToString(after[0]);
     }

@@ -31,7 +31,7 @@ struct FaultPlan {
     bool armed = false;
     long failAt = 0;
     long stopAt = 0;
-    const char* named = nullptr; // fail the calls of this name instead of the N-th call
+    const char* named = nullptr; // fail the calls of these names instead of the N-th call
     int error = 0;               // the failed call's errno instead of its usual one
     bool persist = false;
     bool quota = false;
@@ -51,6 +51,22 @@ int noRoom(int otherwise) {
     return plan.quota ? EDQUOT : otherwise;
 }
 
+// Whether `call` is one of the plan's names, a list separated by commas.
+bool isNamed(const char* call) {
+    const std::size_t length = std::strlen(call);
+    for (const char* name = plan.named;;) {
+        const char* comma = std::strchr(name, ',');
+        const std::size_t nameLength = comma ? static_cast<std::size_t>(comma - name) : std::strlen(name);
+        if (nameLength == length && std::strncmp(name, call, length) == 0) {
+            return true;
+        }
+        if (!comma) {
+            return false;
+        }
+        name = comma + 1;
+    }
+}
+
 // Counts the call and says whether it is the one to fail; if so, errno is set.
 bool failThisCall(const char* call, int error) {
     if (!plan.armed) {
@@ -63,7 +79,7 @@ bool failThisCall(const char* call, int error) {
         raise(SIGSTOP);
     }
     const bool fails = plan.named
-                           ? std::strcmp(call, plan.named) == 0 && (plan.persist || plan.report.faultsInjected == 0)
+                           ? isNamed(call) && (plan.persist || plan.report.faultsInjected == 0)
                            : plan.failAt > 0 && (number == plan.failAt || (plan.persist && number > plan.failAt));
     if (!fails) {
         return false;

@@ -4,8 +4,9 @@
 //   GORVANE_FAULT_CALL=N          the N-th counted call fails (1-based; 0 or unset: none)
 //   GORVANE_FAULT_STOP=N          the process stops itself (SIGSTOP) before its N-th counted
 //                                 call, for the parent to kill it there (0 or unset: never)
-//   GORVANE_FAULT_NAMED=CALL      the first call named CALL ("rename", "fsetxattr", ...) fails
-//                                 instead of the N-th (with persist: every one of them)
+//   GORVANE_FAULT_NAMED=CALL,...  the first call named CALL ("rename", "fsetxattr", ...; several
+//                                 names separated by commas) fails instead of the N-th (with
+//                                 persist: every one of them)
 //   GORVANE_FAULT_ERRNO=E         the failed call sets errno E instead of its usual error
 //   GORVANE_FAULT_MODE=persist    every counted call from the N-th on fails (default: once)
 //   GORVANE_FAULT_FULL=quota      failures are those of a full quota: EDQUOT from each call

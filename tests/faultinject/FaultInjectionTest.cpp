@@ -15,6 +15,8 @@
 // names.
 // The same library stops the program before each file call of an in-place rewrite in
 // turn, where it is killed: a kill at every step, whatever the machine's speed.
+// A file system without extended attributes (every attribute call "not supported")
+// still gets a renamed temporary, killed before each file call in turn.
 // The cleanup's unlink is not failed: when that fails the temporary stays, whatever
 // the save does.
 #include <gtest/gtest.h>
@@ -330,6 +332,52 @@ TEST(RenameRefused, RewritesInPlace) {
         EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
         EXPECT_EQ(attributeOf(file), kAttributeValue);
     }
+}
+
+// A file system without extended attributes (FAT, many network shares): every
+// attribute call answers "not supported". There is nothing to keep, so that is no
+// reason to rewrite in place: the save still renames a new file over the old one, and
+// the writer stopped and killed before each of its file calls leaves the old table or
+// the new, never part of one.
+TEST(NoExtendedAttributes, SaveStillReplacesTheFileWhole) {
+    const std::string oldBytes = formatBindings(oldFaultTable());
+    const std::string newBytes = formatBindings(newFaultTable());
+    int kills = 0;
+    int stopAt = 1;
+    for (; stopAt <= kMostCalls; ++stopAt) {
+        SCOPED_TRACE("stopped before call " + std::to_string(stopAt));
+        TempFolder folder;
+        const fs::path file = folder.path() / kBindingFileName;
+        ASSERT_NO_FATAL_FAILURE(build(Shape::file, folder.path(), oldBytes));
+        struct stat before = {};
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+        FaultPlan plan;
+        plan.named = "flistxattr,fgetxattr,fsetxattr,fremovexattr";
+        plan.mode = "persist";
+        plan.error = ENOTSUP;
+        plan.stopAt = stopAt;
+        const SaveRun run = runSave(file, plan);
+        const std::string bytes = readFileBytes(file);
+        if (run.killed) {
+            ++kills;
+            EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << bytes.size() << " bytes, neither table whole";
+            continue;
+        }
+        ASSERT_TRUE(run.reported) << run.output;
+        EXPECT_EQ(run.firstFault, "flistxattr");
+        EXPECT_EQ(run.firstFaultErrno, ENOTSUP);
+        EXPECT_EQ(run.saved, 1) << "errno " << run.saveErrno;
+        EXPECT_EQ(bytes, newBytes);
+        struct stat after = {};
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "the old file was rewritten in place";
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kBindingFileName});
+        break;
+    }
+    ASSERT_LE(stopAt, kMostCalls) << "the save never got through";
+    EXPECT_GT(kills, 0);
 }
 
 // A fault once or from then on ("persist"), with the errors of a full "disk" or "quota".

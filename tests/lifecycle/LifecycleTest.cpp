@@ -1,7 +1,7 @@
 // Gorvane's face toward the host, through its real library: the exported
-// descriptor byte by byte, getPlugin and deleteMe, the plugin object's lifetime
-// and layout, and that nothing of the plug-in is left running once the host has
-// unloaded it.
+// descriptor byte by byte, getPlugin and deleteMe, the plugin object's lifetime,
+// layout and table slots, the order of onLoad's host calls, and that nothing of the
+// plug-in is left running once the host has unloaded it.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +25,7 @@
 #include "PluginFields.h"
 #include "PluginLibrary.h"
 #include "SandboxSession.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -213,6 +214,33 @@ TEST_F(GorvaneLibrary, HostCopyKeepsTheObjectAliveAfterDeleteMe) {
     EXPECT_EQ(marker.handle.use_count(), 1);
 }
 
+// The loader does not compile our header: it calls onLoad and onUnload by their slots
+// in the object's table, 0 and 1, as plain functions of the object's address. Called
+// so, slot 0 loads (the commands answer, the last log line is out) and slot 1
+// unloads: it saves the table, so a binding file removed after the load is back.
+TEST_F(GorvaneLibrary, TableSlotsZeroAndOneAreOnLoadAndOnUnload) {
+    TempFolder data;
+    sandbox::Engine engine{data.path()};
+    const sandbox::OwnerId owner = engine.newOwner();
+    PluginHolder& made = holder();
+    made->consoleHandle = engine.makeConsoleHandle(owner);
+    made->gameHandle = engine.makeGameHandle(owner);
+    using Slot = void (*)(void* object);
+    void* object = made.get();
+    Slot* const table = *static_cast<Slot**>(object);
+
+    table[0](object);
+    EXPECT_EQ(engine.console.output(), (Lines{"Hooking preset change event...", "Gorvane loaded!"}));
+    engine.console.execute("gv_bind 3 abc");
+    const std::filesystem::path file = data.path() / "preset_bindings.cfg";
+    ASSERT_TRUE(std::filesystem::remove(file)) << "gv_bind saved no file";
+
+    table[1](object);
+    EXPECT_EQ(readFileBytes(file), "3 abc\r\n");
+    engine.dropRegistrations(owner);
+    deleteMe();
+}
+
 TEST(GorvaneTeardown, ClosingTheLibraryReleasesTheHoldersUse) {
     const MarkerHandle marker;
     sandbox::PluginLibrary library;
@@ -244,6 +272,28 @@ TEST_F(GorvaneInHost, FindsThePluginsSettingsPage) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(page), reinterpret_cast<std::uintptr_t>(loaded.get()) + 40);
     EXPECT_EQ(page->panelName(), "Gorvane");
+}
+
+// onLoad's host calls, in order, as the host received them: the data folder for the
+// binding file, the variable, its callback and its value read once, the fourteen
+// commands, the log line, the hook on the equip event, the last log line.
+TEST_F(GorvaneInHost, OnLoadCallsTheHostInOrder) {
+    ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
+    Lines expected = {"GetDataFolder()", "registerCvar(gv_enabled)", "addOnValueChanged(gv_enabled)",
+                      "getBoolValue(gv_enabled)"};
+    for (const char* command :
+         {"gv_bind", "gv_unbind", "gv_list", "gv_apply_1", "gv_apply_2", "gv_apply_3", "gv_apply_4", "gv_apply_5",
+          "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9", "gv_apply_10", "gv_apply"}) {
+        expected.push_back(std::string("registerNotifier(") + command + ")");
+    }
+    expected.insert(expected.end(), {"log(Hooking preset change event...)",
+                                     "HookEventWithCallerPost(Function TAGame.GFxData_LoadoutSets_TA.EquipPreset)",
+                                     "log(Gorvane loaded!)"});
+    Lines calls;
+    for (const sandbox::HostCall& call : host.hostCalls()) {
+        calls.push_back(call.name + "(" + call.argument + ")");
+    }
+    EXPECT_EQ(calls, expected);
 }
 
 TEST_F(GorvaneInHost, NothingOfThePluginRunsAfterUnload) {

@@ -139,6 +139,8 @@ TEST_F(PanelEdit, UnchangedCodeIsSavedByteForByteWhateverItsBytes) {
                                      "cd"},
         {"a lone continuation byte", "ab\x80"
                                      "cd"},
+        {"an overlong two-byte form", "ab\xC0\xAF"
+                                      "cd"},
         {"a character beyond the basic plane", "ab\xF0\x9F\x98\x80"
                                                "cd"},
         {"a NUL inside", std::string("ab\0cd", 5)},

@@ -73,7 +73,12 @@ TEST(PanelText, EditFieldTextIsTheWholeCodeWithU_FFFDForWhatTheFieldCannotHold) 
         {"a sequence cut short inside", "a\xE2\x82z", kBasicPlane, "a" + r + r + "z"},
         {"a sequence cut short at the end", "a\xF0\x9F\x98", kAllPlanes, "a" + r + r + r},
         {"an overlong form", "\xE0\x80\xAF", kBasicPlane, r + r + r},
+        {"an overlong two-byte form of '/'", "a\xC0\xAFz", kBasicPlane, "a" + r + r + "z"},
+        {"an overlong two-byte form of DEL", "a\xC1\xBFz", kBasicPlane, "a" + r + r + "z"},
+        {"the last overlong three-byte form", "a\xE0\x9F\xBFz", kBasicPlane, "a" + r + r + r + "z"},
+        {"an overlong four-byte form", "a\xF0\x8F\xBF\xBFz", kAllPlanes, "a" + r + r + r + r + "z"},
         {"a surrogate", "\xED\xA0\x80", kBasicPlane, r + r + r},
+        {"the last surrogate", "a\xED\xBF\xBFz", kBasicPlane, "a" + r + r + r + "z"},
         {"the last before the surrogates", "\xED\x9F\xBF", kBasicPlane, "\xED\x9F\xBF"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", kAllPlanes, r + r + r + r},
     };

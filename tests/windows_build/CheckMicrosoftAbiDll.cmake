@@ -6,6 +6,8 @@
 #   exports      exactly the names of plugin_exports.txt
 #   rtti         the loader's decorated class names of the plug-in's two bases
 #   descriptor   the exported descriptor's bytes, read from the file
+#   table        the exported table of BakkesModPlugin: onLoad in slot 0, onUnload in
+#                slot 1, as the loader calls them by slot
 # Usage: cmake -DREADOBJ=<llvm-readobj> -DDLL=<Gorvane.dll> -DCHECKS=<list>
 #              -DNAME=<plug-in name> -DVERSION_TEXT=<version text> -P CheckMicrosoftAbiDll.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -87,7 +89,7 @@ if(CHECKS MATCHES "imports|runtime")
   list(APPEND checked "imports ${dll_text}")
 endif()
 
-if(CHECKS MATCHES "exports|descriptor")
+if(CHECKS MATCHES "exports|descriptor|table")
   read_dll(--coff-exports dump)
   string(REGEX MATCHALL "Name: [^\n]+\n *RVA: 0x[0-9A-Fa-f]+" entries "${dump}")
   set(exported "")
@@ -115,7 +117,7 @@ if(CHECKS MATCHES "rtti")
   list(APPEND checked "the loader's RTTI names")
 endif()
 
-if(CHECKS MATCHES "descriptor")
+if(CHECKS MATCHES "descriptor|table")
   read_dll(--file-headers dump)
   string(REGEX MATCH "ImageBase: 0x([0-9A-Fa-f]+)" _ "${dump}")
   math(EXPR image_base "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT DECIMAL)
@@ -136,6 +138,39 @@ if(CHECKS MATCHES "descriptor")
     endforeach()
     message(FATAL_ERROR "address 0x${rva} is in no section of ${DLL}")
   endfunction()
+endif()
+
+if(CHECKS MATCHES "table")
+  # Each slot holds the function's address at the image's preferred base (the base
+  # relocations move it with the image), so it is compared with the export's.
+  set(table "??_7BakkesModPlugin@Plugin@BakkesMod@@6B@")
+  if(NOT DEFINED "export_rva_${table}")
+    list(APPEND problems "exports no table ${table}")
+  else()
+    math(EXPR rva "0x${export_rva_${table}}")
+    file_offset(${rva} offset)
+    file(READ "${DLL}" slots OFFSET ${offset} LIMIT 16 HEX)
+    foreach(slot "0;onLoad" "1;onUnload")
+      list(GET slot 0 index)
+      list(GET slot 1 function)
+      math(EXPR hex_offset "${index} * 16")
+      string(SUBSTRING "${slots}" ${hex_offset} 16 hex)
+      hex_le_to_number(${hex} address)
+      set(export "?${function}@BakkesModPlugin@Plugin@BakkesMod@@UEAAXXZ")
+      if(NOT DEFINED "export_rva_${export}")
+        list(APPEND problems "exports no ${export}")
+        continue()
+      endif()
+      math(EXPR expected "${image_base} + 0x${export_rva_${export}}")
+      if(NOT address EQUAL expected)
+        list(APPEND problems "table: slot ${index} is not ${function}")
+      endif()
+    endforeach()
+    list(APPEND checked "BakkesModPlugin's table: onLoad, onUnload")
+  endif()
+endif()
+
+if(CHECKS MATCHES "descriptor")
 
   # The text a descriptor field points to (an address the image base is added to).
   function(text_at address output_variable)

@@ -117,8 +117,9 @@ struct FixtureFolder {
 };
 
 // The new table saved: a large one, or one whose file takes exactly the space on
-// disk the old file has, or half of it.
-enum class NewSize { large, oldFileSpace, halfOldFileSpace };
+// disk the old file has, or half of it, or one shorter than the old file's bytes (an
+// in-place rewrite must cut the old file's tail, which the next load would read).
+enum class NewSize { large, oldFileSpace, halfOldFileSpace, shorterThanOldFile };
 
 // A situation a save meets. The fixture is built in `data`, a folder of the saver's
 // with mode 0755, and gives the path the save is handed.
@@ -132,22 +133,31 @@ struct Situation {
     const char* windowsAttributes = nullptr; // the target's Windows attributes (hexadecimal), given by the agent
 };
 
+fs::path inFolderTakingNoNewEntries(const fs::path& data) {
+    oldBindingFile(data);
+    giveTo(data, 0555);
+    return data / kFileName;
+}
+
+fs::path hardLinked(const fs::path& data) {
+    const fs::path file = oldBindingFile(data);
+    if (link(file.c_str(), (data / "other.cfg").c_str()) != 0) {
+        ADD_FAILURE() << "link: " << std::strerror(errno);
+    }
+    return file;
+}
+
+// The situations a save meets with an in-place rewrite come twice: with a new table
+// longer than the old file and with one shorter.
 const Situation kSituations[] = {
-    {"writable file in a folder that takes no new entries (0555)", 0,
-     [](const fs::path& d) {
-         oldBindingFile(d);
-         giveTo(d, 0555);
-         return d / kFileName;
-     }},
-    {"hard link", 0,
-     [](const fs::path& d) {
-         const fs::path file = oldBindingFile(d);
-         if (link(file.c_str(), (d / "other.cfg").c_str()) != 0) {
-             ADD_FAILURE() << "link: " << std::strerror(errno);
-         }
-         return file;
-     }},
+    {"writable file in a folder that takes no new entries (0555)", 0, inFolderTakingNoNewEntries},
+    {"writable file in a folder that takes no new entries (0555), new table shorter than the old file", 0,
+     inFolderTakingNoNewEntries, Disk::ordinary, NewSize::shorterThanOldFile},
+    {"hard link", 0, hardLinked},
+    {"hard link, new table shorter than the old file", 0, hardLinked, Disk::ordinary, NewSize::shorterThanOldFile},
     {"held open by another program without delete sharing", 0, oldBindingFile, Disk::ordinary, NewSize::large, true},
+    {"held open by another program without delete sharing, new table shorter than the old file", 0, oldBindingFile,
+     Disk::ordinary, NewSize::shorterThanOldFile, true},
     // Wine keeps them in the extended attribute user.DOSATTRIB, which the snapshot shows.
     {"hidden system file", 0, oldBindingFile, Disk::ordinary, NewSize::large, false, "6"},
     {"read-only file", kAccessDenied, [](const fs::path& d) { return oldFile(d / kFileName, 0444); }},
@@ -158,14 +168,21 @@ const Situation kSituations[] = {
     {"full disk, new table half the old file's space", 0, oldBindingFile, Disk::noFreeBlocks,
      NewSize::halfOldFileSpace},
     {"full disk, new table exactly the old file's space", 0, oldBindingFile, Disk::noFreeBlocks, NewSize::oldFileSpace},
+    {"full disk, new table shorter than the old file", 0, oldBindingFile, Disk::noFreeBlocks,
+     NewSize::shorterThanOldFile},
     {"full disk, new table larger than the old file's space", kDiskFull, oldBindingFile, Disk::noFreeBlocks},
     {"no free inodes, so no temporary can be made", 0, oldBindingFile, Disk::noFreeInodes},
+    {"no free inodes, new table shorter than the old file", 0, oldBindingFile, Disk::noFreeInodes,
+     NewSize::shorterThanOldFile},
 };
 
 // The new table a situation saves over the fixture's `target`.
 std::string newTableFor(const Situation& situation, const fs::path& target) {
     if (situation.newSize == NewSize::large) {
         return taggedTable("new", 500);
+    }
+    if (situation.newSize == NewSize::shorterThanOldFile) {
+        return tableOfSize(kOldBytes.size() / 2);
     }
     struct stat status = {};
     if (stat(target.c_str(), &status) != 0) {
