@@ -35,7 +35,6 @@ struct PluginFields {
 template <typename Base>
 GORVANE_NO_VPTR_CHECK PluginFields fieldsOf(Base* object) {
     Gorvane& plugin = *static_cast<Gorvane*>(object);
-    return {plugin.bindings,       plugin.equippedSlot,    plugin.editingSlot,
-            plugin.newCodeBuffer,  plugin.editCodeBuffer,  plugin.enabled,
-            plugin.bindingFilePath, plugin.consoleHandle, plugin.gameHandle};
+    return {plugin.bindings, plugin.equippedSlot,    plugin.editingSlot,   plugin.newCodeBuffer, plugin.editCodeBuffer,
+            plugin.enabled,  plugin.bindingFilePath, plugin.consoleHandle, plugin.gameHandle};
 }
