@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "PanelTest.h"
 #include "Watchdog.h"
@@ -17,7 +18,10 @@ using Table = std::map<std::int32_t, std::string>;
 constexpr std::chrono::seconds kDeadlockLimit(60);
 
 // The page's stream keeps to slots 0 to 4, whose headers stay in view at the top
-// of the list; the console's stream to slots 25 to 49, below them.
+// of the list; the console's stream to slots 25 to 49, below them. Slot 24, bound
+// before both start, keeps the list from ever being empty: an empty list is one
+// line high, and the form under it would move between a frame and its click.
+constexpr std::int32_t kKeptSlot = 24;
 constexpr std::int32_t kPageSlots = 5;
 constexpr int kPageRounds = 24;
 constexpr std::int32_t kConsoleFirstSlot = 25;
@@ -93,6 +97,20 @@ struct ConsoleStream {
 
 class PanelThreads : public PanelTest {
 protected:
+    // Runs `stream` on this thread while `other` runs on a second one, and joins
+    // the second even when this one's stream throws.
+    template <typename Stream, typename Other>
+    static void runBeside(Stream&& stream, Other&& other) {
+        std::thread second(std::forward<Other>(other));
+        try {
+            stream();
+        } catch (...) {
+            second.join();
+            throw;
+        }
+        second.join();
+    }
+
     // Opens or closes a binding's header, whichever it is not.
     void setHeaderOpen(std::int32_t slot, bool open) {
         const std::string header = "Preset " + std::to_string(slot + 1);
@@ -155,12 +173,14 @@ protected:
 
 TEST_F(PanelThreads, PageAndConsoleOnTwoThreadsEachLeaveWhatTheirOwnRulesGive) {
     const Watchdog watchdog("the page and the console on two threads", kDeadlockLimit);
+    run({"gv_bind " + std::to_string(kKeptSlot) + " kept"});
+    driver.frame();
     ConsoleStream console;
-    std::thread consoleThread([&] { console.run(host); });
-    const Table page = runPageStream();
-    consoleThread.join();
+    Table page;
+    runBeside([&] { page = runPageStream(); }, [&] { console.run(host); });
 
     Table expected = page;
+    expected[kKeptSlot] = "kept";
     expected.insert(console.bindings.begin(), console.bindings.end());
     host.clearConsoleOutput();
     EXPECT_EQ(run({"gv_list"}), listOf(expected));
@@ -175,15 +195,17 @@ TEST_F(PanelThreads, PageAndConsoleOnTwoThreadsEachLeaveWhatTheirOwnRulesGive) {
 TEST_F(PanelThreads, TheCheckboxAndGvEnabledEndInAgreement) {
     const Watchdog watchdog("the checkbox and gv_enabled on two threads", kDeadlockLimit);
     run({"gv_bind 3 abc"});
-    std::thread consoleThread([&] {
-        for (int step = 0; step < 40; ++step) {
-            host.execute(step % 2 == 0 ? "gv_enabled 0" : "gv_enabled 1");
-        }
-    });
-    for (int click = 0; click < 15; ++click) {
-        driver.click(kEnableSwitch);
-    }
-    consoleThread.join();
+    runBeside(
+        [&] {
+            for (int click = 0; click < 15; ++click) {
+                driver.click(kEnableSwitch);
+            }
+        },
+        [&] {
+            for (int step = 0; step < 40; ++step) {
+                host.execute(step % 2 == 0 ? "gv_enabled 0" : "gv_enabled 1");
+            }
+        });
     driver.frame();
 
     const bool shown = driver.item(kEnableSwitch).checked();
