@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CVarWrapper.h"
+#include "host/CVarWrapper.h"
 
 namespace sandbox {
 

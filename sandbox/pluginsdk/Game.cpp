@@ -1,5 +1,5 @@
 // The game side: item-mod commands and the garage's equip-preset event.
-#include "Game.h"
+#include "sandbox/pluginsdk/Game.h"
 
 #include <charconv>
 
