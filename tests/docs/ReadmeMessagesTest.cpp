@@ -1,0 +1,215 @@
+// Every text the README's player part puts in double quotes is one the product
+// prints or draws: a message, a label, a header. A quote is read as the product
+// builds its texts, from pieces: string literals of plugin/, bindings/ and ui/,
+// joined end to end (as "Binding not stored: " + "it contains ';'" is), a literal
+// cut at a printf conversion, with a number in the conversion's place ("Preset 4"
+// for "Preset %" PRId64). "..." in a quote stands for any text. The few quotes that
+// are the loader's own words, not Gorvane's, are listed below.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Texts of BakkesMod's own window that the player part quotes.
+const std::set<std::string> kLoaderTexts = {"Plugins"};
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pieces a C++ source can build a text from: its string literals, unescaped,
+// each cut at its printf conversions. Include lines name files, not texts.
+std::vector<std::string> literalPieces(const std::string& source) {
+    std::vector<std::string> pieces;
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("#include") != std::string::npos) {
+            continue;
+        }
+        std::string current;
+        bool inside = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (!inside) {
+                // A character literal's quote ('"') opens no string.
+                if (c == '"' && !(i > 0 && line[i - 1] == '\'')) {
+                    inside = true;
+                    current.clear();
+                }
+                continue;
+            }
+            if (c == '\\' && i + 1 < line.size()) {
+                const char next = line[++i];
+                current += next == 'n' ? ' ' : next;
+            } else if (c == '"') {
+                inside = false;
+                pieces.push_back(current);
+            } else if (c == '%' && i + 1 < line.size() && line[i + 1] != '%') {
+                pieces.push_back(current);
+                current.clear();
+                while (i + 1 < line.size() && std::string("-0123456789.lz").find(line[i + 1]) != std::string::npos) {
+                    ++i;
+                }
+                if (i + 1 < line.size() && line[i + 1] != '"') {
+                    ++i; // the conversion's letter
+                }
+            } else {
+                current += c;
+            }
+        }
+    }
+    return pieces;
+}
+
+std::vector<std::string> productPieces() {
+    std::vector<std::string> pieces;
+    for (const char* folder : {"plugin", "bindings", "ui"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(GORVANE_SOURCE_ROOT) / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".cpp" || extension == ".h") {
+                const std::vector<std::string> found = literalPieces(fileText(entry.path()));
+                pieces.insert(pieces.end(), found.begin(), found.end());
+            }
+        }
+    }
+    return pieces;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether `text` is built of pieces joined end to end: the first may be any tail
+// of a piece, the last any head, those between whole pieces, and a run of digits
+// may stand between two of them (a number printed in a conversion's place).
+bool builtOfPieces(const std::string& text, const std::vector<std::string>& pieces) {
+    if (text.empty()) {
+        return true;
+    }
+    for (const std::string& piece : pieces) {
+        if (!piece.empty() && piece.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    // reachable[i]: text[0, i) is built, ending at the end of a piece.
+    std::vector<bool> reachable(text.size() + 1, false);
+    for (const std::string& piece : pieces) {
+        for (std::size_t length = 1; length <= piece.size() && length <= text.size(); ++length) {
+            if (endsWith(piece, text.substr(0, length))) {
+                reachable[length] = true;
+            }
+        }
+    }
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        if (!reachable[at]) {
+            continue;
+        }
+        std::size_t digitsEnd = at;
+        while (digitsEnd < text.size() && std::isdigit(static_cast<unsigned char>(text[digitsEnd])) != 0) {
+            ++digitsEnd;
+        }
+        if (digitsEnd == text.size()) {
+            return true;
+        }
+        for (const std::size_t from : {at, digitsEnd}) {
+            const std::string rest = text.substr(from);
+            for (const std::string& piece : pieces) {
+                if (piece.empty()) {
+                    continue;
+                }
+                if (rest.compare(0, piece.size(), piece) == 0) {
+                    reachable[from + piece.size()] = true;
+                } else if (piece.compare(0, rest.size(), rest) == 0) {
+                    return true; // the last part: a head of a piece
+                }
+            }
+        }
+    }
+    return reachable[text.size()];
+}
+
+// A quote matches when each part between its "..." is built of pieces.
+bool productSays(const std::string& quote, const std::vector<std::string>& pieces) {
+    static const std::regex kEllipsis(R"(\.\.\.|…)");
+    for (std::sregex_token_iterator part(quote.begin(), quote.end(), kEllipsis, -1), end; part != end; ++part) {
+        std::string text = *part;
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        while (!text.empty() && text.front() == ' ') {
+            text.erase(0, 1);
+        }
+        if (!builtOfPieces(text, pieces)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The player part's double-quoted texts, its lines joined as a reader reads them;
+// code spans are commands and file contents, not texts shown.
+std::vector<std::string> playerPartQuotes(const std::string& readme) {
+    const std::size_t start = readme.find("## For players");
+    const std::size_t end = readme.find("## For developers");
+    std::string part = readme.substr(start, end - start);
+    part = std::regex_replace(part, std::regex(R"(\s*\n\s*)"), " ");
+    part = std::regex_replace(part, std::regex("`[^`]*`"), "");
+    std::vector<std::string> quotes;
+    static const std::regex kQuote("\"([^\"]+)\"");
+    for (std::sregex_iterator match(part.begin(), part.end(), kQuote), last; match != last; ++match) {
+        quotes.push_back((*match)[1]);
+    }
+    return quotes;
+}
+
+TEST(ReadmeMessages, MatcherReadsTextsAsTheProductBuildsThem) {
+    const std::vector<std::string> pieces = literalPieces(
+        "log(std::string(\"Binding not stored: \") + reason);\n"
+        "return \"it contains ';'\";\n"
+        "ImGui::Text(\"Currently equipped: Preset %\" PRId64, n);\n"
+        "ImGui::Text(\"Total bindings: %d\", size);\n");
+    struct Case {
+        std::string quote;
+        bool said;
+    };
+    const Case cases[] = {
+        {"Binding not stored: it contains ';'", true},
+        {"Binding not stored: ...", true},
+        {"Currently equipped: Preset 4", true},
+        {"Total bindings: 12", true},
+        {"contains ';'", true},
+        {"Binding stored: it contains ';'", false},
+        {"Binding not stored: it contains a tab", false},
+        {"Currently equipped: Preset four", false},
+        {"Bindings not loaded", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(productSays(c.quote, pieces), c.said) << c.quote;
+    }
+}
+
+TEST(ReadmeMessages, PlayerPartQuotesOnlyWhatTheProductSays) {
+    const std::vector<std::string> quotes =
+        playerPartQuotes(fileText(fs::path(GORVANE_SOURCE_ROOT) / "README.md"));
+    ASSERT_FALSE(quotes.empty()) << "the player part quotes nothing: is it still headed \"## For players\"?";
+    const std::vector<std::string> pieces = productPieces();
+    for (const std::string& quote : quotes) {
+        if (kLoaderTexts.count(quote) == 0) {
+            EXPECT_TRUE(productSays(quote, pieces)) << "the README quotes \"" << quote << "\", which Gorvane never says";
+        }
+    }
+}
+
+} // namespace
