@@ -221,8 +221,6 @@ struct ReadCase {
     const char* read; // what the recorder logs: the handle, null or not, and its text
 };
 
-class ItemModVariables : public RecorderSession {};
-
 // Each case in a fresh host, with the recorder loaded there (one load per process
 // at a time, so not in a RecorderSession).
 TEST(ItemModReads, APluginReadsWhatTheConsoleSet) {
@@ -246,15 +244,39 @@ TEST(ItemModReads, APluginReadsWhatTheConsoleSet) {
         {"", "garage_equip", "garage_equip: null []"},
     };
     for (const ReadCase& c : cases) {
-        TempFolder freshFolder;
-        sandbox::PluginHost freshHost(freshFolder.path());
-        ASSERT_TRUE(freshHost.loadPlugin(FIXTURE_RECORDER_PATH));
-        freshHost.execute(c.lines);
-        freshHost.clearConsoleOutput();
-        freshHost.execute(std::string("rec_read ") + c.name);
-        EXPECT_EQ(freshHost.consoleOutput(), Lines{c.read}) << "lines: " << c.lines;
+        SandboxSession fresh(FIXTURE_RECORDER_PATH);
+        fresh.load();
+        fresh.run({c.lines});
+        EXPECT_EQ(fresh.run({std::string("rec_read ") + c.name}), Lines{c.read}) << "lines: " << c.lines;
     }
 }
+
+// What Item Mod wears is what its variables hold, however they were set: a
+// plug-in's setValue changes it (a switch is held to 0..1), though only console
+// lines are in the game's record.
+TEST(ItemModReads, APluginsSetValueIsWhatItemModWears) {
+    const struct {
+        const char* line;
+        sandbox::ItemModState state;
+        const char* read; // the switch as a plug-in reads it after
+    } cases[] = {
+        {"rec_assign cl_itemmod_code 42", {"42", false}, "cl_itemmod_enabled: [0]"},
+        {"rec_assign cl_itemmod_enabled 1", {"", true}, "cl_itemmod_enabled: [1]"},
+        {"rec_assign cl_itemmod_enabled 7", {"", true}, "cl_itemmod_enabled: [1]"},
+        {"rec_assign cl_itemmod_enabled 1; rec_assign cl_itemmod_enabled -7", {"", false}, "cl_itemmod_enabled: [0]"},
+    };
+    for (const auto& c : cases) {
+        SandboxSession fresh(FIXTURE_RECORDER_PATH);
+        fresh.load();
+        fresh.run({c.line});
+        EXPECT_EQ(fresh.host.itemMod().code, c.state.code) << c.line;
+        EXPECT_EQ(fresh.host.itemMod().enabled, c.state.enabled) << c.line;
+        EXPECT_EQ(fresh.host.gameCommands(), Lines{}) << c.line;
+        EXPECT_EQ(fresh.run({"rec_read cl_itemmod_enabled"}), Lines{c.read}) << c.line;
+    }
+}
+
+class ItemModVariables : public RecorderSession {};
 
 // The game's variables are the game's: a plug-in gets no handle to one by
 // registering it, and what it tried leaves the value as it was. Its own variable
@@ -298,34 +320,6 @@ TEST_F(ItemModVariables, ChangeCallbacksHearConsoleLines) {
     };
     for (const LineCase& c : steps) {
         EXPECT_EQ(run(c.line), c.output) << "line: " << c.line;
-    }
-}
-
-// What Item Mod wears is what its variables hold, however they were set: a
-// plug-in's setValue changes it (a switch is held to 0..1), though only console
-// lines are in the game's record.
-TEST(ItemModReads, APluginsSetValueIsWhatItemModWears) {
-    const struct {
-        const char* line;
-        sandbox::ItemModState state;
-        const char* read; // the switch as a plug-in reads it after
-    } cases[] = {
-        {"rec_assign cl_itemmod_code 42", {"42", false}, "cl_itemmod_enabled: [0]"},
-        {"rec_assign cl_itemmod_enabled 1", {"", true}, "cl_itemmod_enabled: [1]"},
-        {"rec_assign cl_itemmod_enabled 7", {"", true}, "cl_itemmod_enabled: [1]"},
-        {"rec_assign cl_itemmod_enabled 1; rec_assign cl_itemmod_enabled -7", {"", false}, "cl_itemmod_enabled: [0]"},
-    };
-    for (const auto& c : cases) {
-        TempFolder freshFolder;
-        sandbox::PluginHost freshHost(freshFolder.path());
-        ASSERT_TRUE(freshHost.loadPlugin(FIXTURE_RECORDER_PATH));
-        freshHost.execute(c.line);
-        EXPECT_EQ(freshHost.itemMod().code, c.state.code) << c.line;
-        EXPECT_EQ(freshHost.itemMod().enabled, c.state.enabled) << c.line;
-        EXPECT_EQ(freshHost.gameCommands(), Lines{}) << c.line;
-        freshHost.clearConsoleOutput();
-        freshHost.execute("rec_read cl_itemmod_enabled");
-        EXPECT_EQ(freshHost.consoleOutput(), Lines{c.read}) << c.line;
     }
 }
 
