@@ -1,6 +1,6 @@
 // Kept in its own file so that, like the hook, it is a real call the compiler
 // cannot fold into the benchmark loop.
-#include "BaselineEquip.h"
+#include "bench/BaselineEquip.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "ActorWrapper.h"
-#include "BindingTable.h"
-#include "CVarManagerWrapper.h"
+#include "host/ActorWrapper.h"
+#include "bindings/BindingTable.h"
+#include "host/CVarManagerWrapper.h"
 
 // Takes the same arguments as the equip hook, looks the slot up once and, when it
 // is bound, sends the two item-mod command lines through `console`.
-void applyByLookup(const BindingTable& bindings, CVarManagerWrapper& console, ActorWrapper caller, void* parameters,
-                   std::string eventName);
+void applyByLookup(const gorvane::BindingTable& bindings, CVarManagerWrapper& console, ActorWrapper caller,
+                   void* parameters, std::string eventName);

@@ -1,6 +1,6 @@
 // Plain durable write and plain whole-file read, without the product's temporary
 // names, retries, cleanup or parsing.
-#include "BaselineFile.h"
+#include "bench/BaselineFile.h"
 
 #include <fstream>
 #include <string>

@@ -1,5 +1,5 @@
 // Binding tables for the benchmarks.
-#include "BenchFixtures.h"
+#include "bench/BenchFixtures.h"
 
 #include <cstdint>
 #include <random>

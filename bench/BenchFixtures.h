@@ -3,12 +3,12 @@
 
 #include <cstddef>
 
-#include "BindingTable.h"
+#include "bindings/BindingTable.h"
 
 // `count` bindings under slots 0 to count - 1, each with an item-mod code of 24
 // to 88 bytes (56 on average) drawn from the code alphabet. The same bindings
 // every run.
-BindingTable makeBindingTable(std::size_t count);
+gorvane::BindingTable makeBindingTable(std::size_t count);
 
 // Table sizes: a player's dozens (10), the most the settings page makes (50), far
 // more than anyone keeps (1 000), and 100 000 only to see that cost grows linearly.

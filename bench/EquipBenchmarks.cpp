@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "BaselineEquip.h"
-#include "BenchCounters.h"
-#include "BenchFixtures.h"
-#include "Engine.h"
-#include "Gorvane.h"
-#include "PairedRun.h"
-#include "TempFolder.h"
+#include "bench/BaselineEquip.h"
+#include "bench/BenchCounters.h"
+#include "bench/BenchFixtures.h"
+#include "sandbox/pluginsdk/Engine.h"
+#include "plugin/Gorvane.h"
+#include "bench/PairedRun.h"
+#include "tests/support/PluginFields.h"
+#include "tests/support/TempFolder.h"
+
+using namespace gorvane;
 
 namespace {
 
@@ -26,9 +29,11 @@ constexpr int kIterationsBetweenClears = 64;
 struct EquipSetup {
     explicit EquipSetup(std::size_t bindings) : engine(folder.path()) {
         const sandbox::OwnerId owner = engine.newOwner();
-        plugin.consoleHandle = engine.makeConsoleHandle(owner);
-        plugin.gameHandle = engine.makeGameHandle(owner);
-        plugin.bindings = makeBindingTable(bindings);
+        PluginFields fields;
+        fields.consoleHandle = engine.makeConsoleHandle(owner);
+        fields.gameHandle = engine.makeGameHandle(owner);
+        fields.bindings = makeBindingTable(bindings);
+        setFields(&plugin, fields);
         equippedSlot = static_cast<std::int32_t>(bindings / 2);
     }
 
@@ -40,7 +45,8 @@ struct EquipSetup {
 
 void equip(benchmark::State& state) {
     EquipSetup setup(static_cast<std::size_t>(state.range(0)));
-    CVarManagerWrapper& console = *setup.plugin.consoleHandle;
+    const PluginFields before = fieldsOf(&setup.plugin);
+    CVarManagerWrapper& console = *before.consoleHandle;
     // What the host hands to the hook: the caller, the parameter block, the event
     // name; both sides get copies of the same, as from the host.
     const ActorWrapper caller(reinterpret_cast<std::uintptr_t>(&setup));
@@ -49,7 +55,7 @@ void equip(benchmark::State& state) {
     int sinceClear = 0;
     runPaired(
         state, kEquipsPerBlock, [&] { setup.plugin.handleEquipPreset(caller, &parameters, eventName); },
-        [&] { applyByLookup(setup.plugin.bindings, console, caller, &parameters, eventName); },
+        [&] { applyByLookup(before.bindings, console, caller, &parameters, eventName); },
         [&] {
             if (++sinceClear == kIterationsBetweenClears) {
                 sinceClear = 0;
@@ -59,11 +65,12 @@ void equip(benchmark::State& state) {
             }
         });
     const sandbox::ItemModState& itemMod = setup.engine.game.itemMod();
-    if (itemMod.code != setup.plugin.bindings.at(setup.equippedSlot) || !itemMod.enabled ||
-        setup.plugin.equippedSlot != setup.equippedSlot) {
+    const PluginFields after = fieldsOf(&setup.plugin);
+    if (itemMod.code != after.bindings.at(setup.equippedSlot) || !itemMod.enabled ||
+        after.equippedSlot != setup.equippedSlot) {
         state.SkipWithError("the equipped preset's code did not reach the game");
     }
-    reportBindings(state, setup.plugin.bindings.size());
+    reportBindings(state, after.bindings.size());
 }
 
 void equipSizes(benchmark::internal::Benchmark* benchmark) {

@@ -4,17 +4,19 @@
 
 #include <string>
 
-#include "BaselineFile.h"
-#include "BenchCounters.h"
-#include "BenchFixtures.h"
-#include "BindingFile.h"
-#include "BindingFileIO.h"
-#include "PairedRun.h"
-#include "TempFolder.h"
+#include "bench/BaselineFile.h"
+#include "bench/BenchCounters.h"
+#include "bench/BenchFixtures.h"
+#include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
+#include "bench/PairedRun.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef _WIN32
 #  include <sys/stat.h>
 #endif
+
+using namespace gorvane;
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "BenchFixtures.h"
-#include "HeadlessFrame.h"
-#include "PanelPages.h"
+#include "bench/BenchFixtures.h"
+#include "tests/support/HeadlessFrame.h"
+#include "bench/PanelPages.h"
 
 namespace {
 

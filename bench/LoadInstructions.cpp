@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <string>
 
-#include "BaselineFile.h"
-#include "BenchFixtures.h"
-#include "BindingFile.h"
-#include "BindingFileIO.h"
-#include "TempFolder.h"
+#include "bench/BaselineFile.h"
+#include "bench/BenchFixtures.h"
+#include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
+#include "tests/support/TempFolder.h"
+
+using namespace gorvane;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 struct TimedBlock {
     double seconds = 0;

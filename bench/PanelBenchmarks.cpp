@@ -4,12 +4,12 @@
 // instruction counts of gorvane_frame_instructions, which the target is set on.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
-#include "BenchCounters.h"
-#include "BenchFixtures.h"
-#include "HeadlessFrame.h"
-#include "PairedRun.h"
-#include "PanelPages.h"
+#include "tests/support/AllocationCounter.h"
+#include "bench/BenchCounters.h"
+#include "bench/BenchFixtures.h"
+#include "tests/support/HeadlessFrame.h"
+#include "bench/PairedRun.h"
+#include "bench/PanelPages.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Setting up the measured pages. Opening a header goes through Dear ImGui's own
 // per-window state, keyed the way the header's identity is built.
-#include "PanelPages.h"
+#include "bench/PanelPages.h"
 
 #include <cstdint>
 
-#include "BenchFixtures.h"
+#include "bench/BenchFixtures.h"
 #include "imgui_internal.h"
+#include "tests/support/PluginFields.h"
 
 namespace {
 
@@ -26,23 +27,27 @@ ImGuiWindow* childWindowOf(const ImGuiWindow* parent) {
 } // namespace
 
 SettingsPage::SettingsPage(HeadlessFrame& frame, std::size_t bindings) {
-    plugin.bindings = makeBindingTable(bindings);
+    PluginFields fields;
+    fields.bindings = makeBindingTable(bindings);
+    setFields(&plugin, fields);
     plugin.setUiContext(reinterpret_cast<std::uintptr_t>(frame.context()));
 }
 
 bool SettingsPage::openFirstInEditMode(HeadlessFrame& frame) {
-    if (plugin.bindings.empty()) {
+    PluginFields fields = fieldsOf(&plugin);
+    if (fields.bindings.empty()) {
         return false;
     }
-    const auto& [slot, code] = *plugin.bindings.begin();
+    const auto [slot, code] = *fields.bindings.begin();
     frame.run(*this);
     const int closedVertices = frame.renderedVertices();
     ImGuiWindow* list = childWindowOf(frame.settingsWindow());
     if (list == nullptr) {
         return false;
     }
-    plugin.editingSlot = slot;
-    plugin.editCodeBuffer = code;
+    fields.editingSlot = slot;
+    fields.editCodeBuffer = code;
+    setFields(&plugin, fields);
     // The header's identity: its label inside PushID(slot) inside the list window.
     const ImGuiID scope = ImHashData(&slot, sizeof slot, list->ID);
     list->StateStorage.SetInt(ImHashStr(presetLabel(slot).c_str(), 0, scope), 1);

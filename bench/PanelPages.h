@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Gorvane.h"
-#include "HeadlessFrame.h"
+#include "plugin/Gorvane.h"
+#include "tests/support/HeadlessFrame.h"
 
 // Frames after which every buffer of a frame has reached its size: the state the
 // per-frame figures are taken in.

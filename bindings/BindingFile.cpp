@@ -1,7 +1,9 @@
 // Parsing and formatting the binding file's bytes.
-#include "BindingFile.h"
+#include "bindings/BindingFile.h"
 
-#include "SlotText.h"
+#include "bindings/SlotText.h"
+
+namespace gorvane {
 
 std::optional<BindingLine> parseBindingLine(std::string_view line) {
     const std::optional<SlotPrefix> prefix = parseSlotPrefix(line);
@@ -55,3 +57,5 @@ std::string formatBindings(const BindingTable& table) {
     }
     return bytes;
 }
+
+} // namespace gorvane

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "BindingTable.h"
+#include "bindings/BindingTable.h"
+
+namespace gorvane {
 
 inline constexpr const char* kBindingFileName = "preset_bindings.cfg";
 
@@ -28,3 +30,5 @@ void parseBindings(std::string_view bytes, BindingTable& table);
 // The whole file for `table`: each binding as decimal slot, one space, the code's
 // bytes, CR LF, in ascending slot order. An empty table gives no bytes at all.
 std::string formatBindings(const BindingTable& table);
+
+} // namespace gorvane

@@ -2,14 +2,14 @@
 // bytes are the same everywhere, and Windows text mode would stop at a 0x1A byte
 // inside a code. The system's own open and read are used, because only their error
 // tells a missing file from one that exists but cannot be read.
-#include "BindingFileIO.h"
+#include "bindings/BindingFileIO.h"
 
 #include <cerrno>
 #include <optional>
 #include <string>
 
-#include "BindingFile.h"
-#include "ReplaceFile.h"
+#include "bindings/BindingFile.h"
+#include "bindings/ReplaceFile.h"
 
 #ifdef _WIN32
 #  include <fcntl.h>
@@ -18,6 +18,8 @@
 #  include <fcntl.h>
 #  include <unistd.h>
 #endif
+
+namespace gorvane {
 
 namespace {
 
@@ -86,3 +88,5 @@ LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& tabl
 bool saveBindingFile(const std::filesystem::path& path, const BindingTable& table) {
     return replaceFileContents(path, formatBindings(table));
 }
+
+} // namespace gorvane

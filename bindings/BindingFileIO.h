@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
-#include "BindingTable.h"
+#include "bindings/BindingTable.h"
+
+namespace gorvane {
 
 // Said while a binding file that exists could not be read: at that load, and at
 // each save refused until the next (also the settings page's warning).
@@ -25,3 +27,5 @@ LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& tabl
 // Replaces the file at `path` with `table`, never leaving it torn; on failure the
 // old file stays as it was and false is returned.
 bool saveBindingFile(const std::filesystem::path& path, const BindingTable& table);
+
+} // namespace gorvane

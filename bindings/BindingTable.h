@@ -6,4 +6,8 @@
 #include <map>
 #include <string>
 
+namespace gorvane {
+
 using BindingTable = std::map<std::int32_t, std::string>;
+
+} // namespace gorvane

@@ -1,6 +1,8 @@
-#include "CodeSafety.h"
+#include "bindings/CodeSafety.h"
 
-#include "SlotText.h"
+#include "bindings/SlotText.h"
+
+namespace gorvane {
 
 const char* unsendableCodeReason(std::string_view code) {
     for (const char c : code) {
@@ -44,3 +46,5 @@ const char* unstorableCodeReason(std::string_view code) {
     }
     return nullptr;
 }
+
+} // namespace gorvane

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace gorvane {
+
 // Why sending this code could make the console run more than the one item-mod
 // command (a ';' starts a new statement, a '"' or a control byte changes how the
 // line splits), or null when it is safe to send unchanged.
@@ -18,3 +20,5 @@ bool isBlankCode(std::string_view code);
 // white space, it would not load back; a CR, LF or NUL would forge or cut lines),
 // or null when it can.
 const char* unstorableCodeReason(std::string_view code);
+
+} // namespace gorvane

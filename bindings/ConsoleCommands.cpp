@@ -1,9 +1,11 @@
-#include "ConsoleCommands.h"
+#include "bindings/ConsoleCommands.h"
 
 #include <optional>
 
-#include "CodeSafety.h"
-#include "SlotText.h"
+#include "bindings/CodeSafety.h"
+#include "bindings/SlotText.h"
+
+namespace gorvane {
 
 std::string numberedApplyName(std::int32_t slot) {
     return "gv_apply_" + std::to_string(slot);
@@ -64,3 +66,5 @@ const std::string* applyCommandCode(const BindingTable& table, const CommandArgu
     const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
     return slot ? boundCode(table, *slot) : nullptr;
 }
+
+} // namespace gorvane

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "BindingTable.h"
+#include "bindings/BindingTable.h"
+
+namespace gorvane {
 
 using CommandArguments = std::vector<std::string>; // the command's name first
 
@@ -47,3 +49,5 @@ const std::string* boundCode(const BindingTable& table, std::int32_t slot);
 
 // gv_apply SLOT: the code to apply, or null when the slot is unreadable or unbound.
 const std::string* applyCommandCode(const BindingTable& table, const CommandArguments& arguments);
+
+} // namespace gorvane

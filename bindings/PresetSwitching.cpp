@@ -1,9 +1,11 @@
-#include "PresetSwitching.h"
+#include "bindings/PresetSwitching.h"
 
 #include <cstring>
 
-#include "CVarManagerWrapper.h"
-#include "CodeSafety.h"
+#include "host/CVarManagerWrapper.h"
+#include "bindings/CodeSafety.h"
+
+namespace gorvane {
 
 std::int32_t equippedSlotOf(const void* parameters) {
     // The block belongs to the game: no alignment is promised, so copy the bytes.
@@ -22,3 +24,5 @@ void sendItemModCode(CVarManagerWrapper& console, const std::string& code) {
     console.executeCommand("cl_itemmod_code " + code, true);
     console.executeCommand("cl_itemmod_enabled 1", true);
 }
+
+} // namespace gorvane

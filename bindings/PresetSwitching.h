@@ -7,6 +7,8 @@
 
 class CVarManagerWrapper;
 
+namespace gorvane {
+
 // The game's name of the event that equips a garage preset.
 inline constexpr const char* kEquipPresetEvent = "Function TAGame.GFxData_LoadoutSets_TA.EquipPreset";
 
@@ -17,3 +19,5 @@ std::int32_t equippedSlotOf(const void* parameters);
 // Sends "cl_itemmod_code " and the code, then "cl_itemmod_enabled 1". A code that
 // could make the console run anything else is not sent: one log line says why.
 void sendItemModCode(CVarManagerWrapper& console, const std::string& code);
+
+} // namespace gorvane

@@ -17,7 +17,7 @@
 //   [SECTION] Linux: extended attributes
 //   [SECTION] Linux: rewriting in place
 //   [SECTION] Linux: the replace
-#include "ReplaceFile.h"
+#include "bindings/ReplaceFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +36,8 @@
 
 #  include <vector>
 #endif
+
+namespace gorvane {
 
 //-----------------------------------------------------------------------------
 // [SECTION] Temporary names
@@ -564,3 +566,5 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
 }
 
 #endif
+
+} // namespace gorvane

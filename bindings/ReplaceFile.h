@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+namespace gorvane {
+
 // Writes `bytes` to a new temporary file beside `target` (beside the file a symbolic
 // link leads to), gives it the old file's owner, permissions and extended attributes,
 // flushes it to disk and renames it over the old one. A file a plain rewrite could
@@ -20,3 +22,5 @@
 // write. Returns whether the new content is in place and flushed; the folder itself is
 // never created.
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes);
+
+} // namespace gorvane

@@ -1,5 +1,7 @@
 // Slot numbers from text, without locale, exceptions or overflow.
-#include "SlotText.h"
+#include "bindings/SlotText.h"
+
+namespace gorvane {
 
 std::optional<SlotPrefix> parseSlotPrefix(std::string_view text) {
     std::size_t i = 0;
@@ -38,3 +40,5 @@ std::optional<std::int32_t> parseSlot(std::string_view text) {
     }
     return prefix->slot;
 }
+
+} // namespace gorvane

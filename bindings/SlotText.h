@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+namespace gorvane {
+
 struct SlotPrefix {
     std::int32_t slot;
     std::size_t end; // offset of the first byte after the digits
@@ -24,3 +26,5 @@ std::optional<std::int32_t> parseSlot(std::string_view text);
 constexpr bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+} // namespace gorvane

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "ObjectWrapper.h"
-#include "SdkExport.h"
+#include "host/ObjectWrapper.h"
+#include "host/SdkExport.h"
 
 class PLUGINSDK_API ActorWrapper : public ObjectWrapper {
 public:

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "CVarManagerWrapper.h"
-#include "GameWrapper.h"
-#include "SdkExport.h"
+#include "host/CVarManagerWrapper.h"
+#include "host/GameWrapper.h"
+#include "host/SdkExport.h"
 
 namespace BakkesMod::Plugin {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "CVarWrapper.h"
-#include "SdkExport.h"
+#include "host/CVarWrapper.h"
+#include "host/SdkExport.h"
 
 class PLUGINSDK_API CVarManagerWrapper {
 public:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "SdkExport.h"
+#include "host/SdkExport.h"
 
 class PLUGINSDK_API CVarWrapper {
 public:

@@ -8,9 +8,9 @@
 #include <string>
 #include <type_traits>
 
-#include "ActorWrapper.h"
-#include "ObjectWrapper.h"
-#include "SdkExport.h"
+#include "host/ActorWrapper.h"
+#include "host/ObjectWrapper.h"
+#include "host/SdkExport.h"
 
 class PLUGINSDK_API GameWrapper {
 public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "SdkExport.h"
+#include "host/SdkExport.h"
 
 class PLUGINSDK_API ObjectWrapper {
 public:

@@ -5,20 +5,21 @@
 //   [SECTION] Preset switching
 //   [SECTION] Console commands
 //   [SECTION] Settings page
-#include "Gorvane.h"
+#include "plugin/Gorvane.h"
 
 #include <filesystem>
 #include <utility>
 
-#include "BindingFile.h"
-#include "BindingFileIO.h"
-#include "ReplaceFile.h"
-#include "ConsoleCommands.h"
+#include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
+#include "bindings/ReplaceFile.h"
+#include "bindings/ConsoleCommands.h"
 #include "GorvaneVersion.h"
-#include "PresetSwitching.h"
-#include "LoaderImGui.h"
+#include "bindings/PresetSwitching.h"
+#include "host/LoaderImGui.h"
 
 using BakkesMod::Plugin::PluginDescriptor;
+using namespace gorvane;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Descriptor, entry points and the plugin holder
@@ -308,8 +309,8 @@ void Gorvane::drawSettings() {
     bool enabledShown = false;
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
-        requests = drawSettingsPanel({bindings, equippedSlot, editingSlot, newCodeBuffer, editCodeBuffer, enabled,
-                                      bindingFileUnread, bindingFilePath});
+        SettingsPanelEdits edits{bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled};
+        requests = drawSettingsPanel(edits, {equippedSlot, bindingFileUnread, bindingFilePath});
         enabledShown = enabled;
     }
     if (requests.enabledClicked) {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "BakkesModPlugin.h"
-#include "BindingTable.h"
-#include "SettingsPanel.h"
+#include "host/BakkesModPlugin.h"
+#include "bindings/BindingTable.h"
+#include "ui/SettingsPanel.h"
 
 class CVarWrapper;
 class ActorWrapper;
@@ -36,6 +36,8 @@ public:
     std::string panelName() override;
     void setUiContext(std::uintptr_t context) override;
 
+    // The operations the host's registrations call.
+
     void loadBindings();
     void saveBindings();
     void applyCode(const std::string& code);
@@ -50,12 +52,17 @@ public:
     void handleApply(std::vector<std::string> arguments);
     void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments);
 
+private:
+    // Tests and benchmarks read and set the fields through this one class
+    // (tests/support/PluginFields.h), under stateMutex as the plug-in does.
+    friend class PluginFieldAccess;
+
     // Saves run one at a time and in the order they take it; a save holds the state
     // lock only while it formats the bytes, so an equip never waits for a disk.
     std::mutex saveMutex;
     std::mutex stateMutex;
     // Guarded by stateMutex:
-    BindingTable bindings;
+    gorvane::BindingTable bindings;
     // "None" is a value no slot can have: slot -1 is a slot like any other.
     std::optional<std::int32_t> equippedSlot; // none until an equip is reported
     std::optional<std::int32_t> editingSlot;  // none: no binding in edit mode

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, checks that the C++ sources follow
-# the one style (scripts/format.sh --check), then each build's workflow
+# the one style (scripts/format.sh --check) and that includes point one way
+# (scripts/layering.sh), then each build's workflow
 # (configure, build, test): Linux, Linux with AddressSanitizer and
 # UndefinedBehaviorSanitizer, Linux with ThreadSanitizer, and Windows x64 with the
 # Microsoft C++ ABI (clang-cl, our static runtime) tested under Wine; then each
@@ -13,6 +14,7 @@ bash scripts/setup.sh
 
 echo "== format"
 bash scripts/format.sh --check
+bash scripts/layering.sh
 
 # Each step's time, for keeping the whole run well inside CI's limit.
 step() {

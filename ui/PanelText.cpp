@@ -1,10 +1,12 @@
 // Header labels, shown codes and the preset number range of the settings panel.
-#include "PanelText.h"
+#include "ui/PanelText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <cstring>
+
+namespace gorvane {
 
 // Built by hand rather than with snprintf: one label per binding per frame, and
 // formatting was a fifth of the page's frame at 50 bindings.
@@ -107,3 +109,5 @@ int clampPresetNumber(int number) {
     }
     return number;
 }
+
+} // namespace gorvane

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace gorvane {
+
 // Longest code shown whole in the list; a longer one is cut to leave room for "...".
 constexpr std::size_t kShownCodeLimit = 40;
 
@@ -40,3 +42,5 @@ std::string editFieldText(std::string_view code, char32_t largestCharacter);
 
 // The preset number field takes 1 to 50; anything else goes to the nearer end.
 int clampPresetNumber(int number);
+
+} // namespace gorvane

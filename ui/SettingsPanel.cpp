@@ -6,18 +6,20 @@
 //   [SECTION] Status, help and about
 // Item-mod codes reach text widgets only as "%s" arguments or as a text field's
 // buffer, and every colour pushed is popped around the one widget it is for.
-#include "SettingsPanel.h"
+#include "ui/SettingsPanel.h"
 
 #include <cinttypes>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "BindingFileIO.h"
-#include "CodeSafety.h"
+#include "bindings/BindingFileIO.h"
+#include "bindings/CodeSafety.h"
 #include "GorvaneVersion.h"
-#include "PanelText.h"
+#include "ui/PanelText.h"
 #include "imgui.h"
+
+namespace gorvane {
 
 namespace {
 
@@ -91,13 +93,13 @@ void drawSeparatorWithSpacing() {
 // [SECTION] Title and enable switch
 //-----------------------------------------------------------------------------
 
-void drawTitleAndSwitch(const SettingsPanelState& state, SettingsPanelRequests& requests) {
+void drawTitleAndSwitch(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
     ImGui::TextColored(kTitleColour, "Gorvane");
     ImGui::Text("Bind BakkesMod item codes to garage presets");
     ImGui::Separator();
     ImGui::Spacing();
     // The click has already flipped `enabled`; the plug-in passes it on to gv_enabled.
-    if (ImGui::Checkbox("Enable automatic preset switching", &state.enabled)) {
+    if (ImGui::Checkbox("Enable automatic preset switching", &edits.enabled)) {
         requests.enabledClicked = true;
     }
     drawSeparatorWithSpacing();
@@ -110,31 +112,31 @@ void drawTitleAndSwitch(const SettingsPanelState& state, SettingsPanelRequests& 
 // [SECTION] List of bindings
 //-----------------------------------------------------------------------------
 
-void drawEditForm(const SettingsPanelState& state, std::string& code, SettingsPanelRequests& requests) {
+void drawEditForm(SettingsPanelEdits& edits, std::string& code, SettingsPanelRequests& requests) {
     ImGui::Text("Edit BakkesMod Code:");
     ImGui::SetNextItemWidth(-100);
-    codeField("##editcode", state.editCodeBuffer);
+    codeField("##editcode", edits.editCodeBuffer);
     ImGui::Spacing();
     if (buttonWithColours("Save", kGreenButton)) {
         // An emptied field means "keep the code": only edit mode ends. White space
         // alone counts as empty, since it would not load back from the file.
-        if (!isBlankCode(state.editCodeBuffer)) {
+        if (!isBlankCode(edits.editCodeBuffer)) {
             // A field the player left as it was keeps the code's own bytes, even
             // those the field could only show as U+FFFD.
-            if (state.editCodeBuffer != editFieldText(code, IM_UNICODE_CODEPOINT_MAX)) {
-                code = state.editCodeBuffer;
+            if (edits.editCodeBuffer != editFieldText(code, IM_UNICODE_CODEPOINT_MAX)) {
+                code = edits.editCodeBuffer;
             }
             requests.saveBindings = true;
         }
-        state.editingSlot.reset();
+        edits.editingSlot.reset();
     }
     ImGui::SameLine();
     if (ImGui::Button("Cancel")) {
-        state.editingSlot.reset();
+        edits.editingSlot.reset();
     }
 }
 
-void drawViewForm(const SettingsPanelState& state, std::int32_t slot, const std::string& code,
+void drawViewForm(SettingsPanelEdits& edits, std::int32_t slot, const std::string& code,
                   std::vector<std::int32_t>& removals) {
     ImGui::Text("BakkesMod Code:");
     ImGui::SameLine();
@@ -144,23 +146,23 @@ void drawViewForm(const SettingsPanelState& state, std::int32_t slot, const std:
     }
     ImGui::Spacing();
     if (buttonWithColours("Edit", kEditButton)) {
-        state.editingSlot = slot;
-        state.editCodeBuffer = editFieldText(code, IM_UNICODE_CODEPOINT_MAX);
+        edits.editingSlot = slot;
+        edits.editCodeBuffer = editFieldText(code, IM_UNICODE_CODEPOINT_MAX);
     }
     ImGui::SameLine();
     if (buttonWithColours("Remove", kRemoveButton)) {
         removals.push_back(slot);
-        if (state.editingSlot == slot) {
-            state.editingSlot.reset();
+        if (edits.editingSlot == slot) {
+            edits.editingSlot.reset();
         }
     }
 }
 
-void drawBinding(const SettingsPanelState& state, std::int32_t slot, std::string& code,
+void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, std::int32_t slot, std::string& code,
                  std::vector<std::int32_t>& removals, SettingsPanelRequests& requests) {
     // Every binding repeats the same labels; the slot keeps their identities apart.
     ImGui::PushID(slot);
-    const bool equipped = slot == state.equippedSlot;
+    const bool equipped = slot == view.equippedSlot;
     const HeaderColours& colours = equipped ? kEquippedHeader : kOtherHeader;
     ImGui::PushStyleColor(ImGuiCol_Header, colours.normal);
     ImGui::PushStyleColor(ImGuiCol_HeaderHovered, colours.hovered);
@@ -169,10 +171,10 @@ void drawBinding(const SettingsPanelState& state, std::int32_t slot, std::string
     ImGui::PopStyleColor(3);
     if (open) {
         ImGui::Indent();
-        if (slot == state.editingSlot) {
-            drawEditForm(state, code, requests);
+        if (slot == edits.editingSlot) {
+            drawEditForm(edits, code, requests);
         } else {
-            drawViewForm(state, slot, code, removals);
+            drawViewForm(edits, slot, code, removals);
         }
         ImGui::Unindent();
         ImGui::Spacing();
@@ -180,8 +182,8 @@ void drawBinding(const SettingsPanelState& state, std::int32_t slot, std::string
     ImGui::PopID();
 }
 
-void drawBindingsList(const SettingsPanelState& state, SettingsPanelRequests& requests) {
-    if (state.bindings.empty()) {
+void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
+    if (edits.bindings.empty()) {
         ImGui::TextDisabled("No bindings yet. Add one below!");
         return;
     }
@@ -189,11 +191,11 @@ void drawBindingsList(const SettingsPanelState& state, SettingsPanelRequests& re
     // Erasing while walking the table would pull entries from under the walk, so
     // removals wait until it is done. Empty, the list costs no allocation.
     std::vector<std::int32_t> removals;
-    for (auto& [slot, code] : state.bindings) {
-        drawBinding(state, slot, code, removals, requests);
+    for (auto& [slot, code] : edits.bindings) {
+        drawBinding(edits, view, slot, code, removals, requests);
     }
     for (const std::int32_t slot : removals) {
-        state.bindings.erase(slot);
+        edits.bindings.erase(slot);
     }
     if (!removals.empty()) {
         requests.saveBindings = true;
@@ -205,19 +207,19 @@ void drawBindingsList(const SettingsPanelState& state, SettingsPanelRequests& re
 // [SECTION] New binding form
 //-----------------------------------------------------------------------------
 
-void addBinding(const SettingsPanelState& state, SettingsPanelRequests& requests) {
+void addBinding(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
     // White space alone would not load back from the file: it adds nothing, as an
     // empty field does.
-    if (isBlankCode(state.newCodeBuffer)) {
+    if (isBlankCode(edits.newCodeBuffer)) {
         return;
     }
-    state.bindings[newPresetNumber - 1] = state.newCodeBuffer;
+    edits.bindings[newPresetNumber - 1] = edits.newCodeBuffer;
     requests.saveBindings = true;
     // The field shows empty and keeps its storage; the preset number stays.
-    state.newCodeBuffer.clear();
+    edits.newCodeBuffer.clear();
 }
 
-void drawNewBindingForm(const SettingsPanelState& state, SettingsPanelRequests& requests) {
+void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
     ImGui::TextColored(kFormHeadingColour, "Add New Binding");
     ImGui::Spacing();
     ImGui::Text("Preset Number (1-50):");
@@ -228,10 +230,10 @@ void drawNewBindingForm(const SettingsPanelState& state, SettingsPanelRequests& 
     newPresetNumber = clampPresetNumber(newPresetNumber);
     ImGui::Text("BakkesMod Code:");
     ImGui::SetNextItemWidth(400);
-    codeField("##newcode", state.newCodeBuffer);
+    codeField("##newcode", edits.newCodeBuffer);
     ImGui::Spacing();
     if (buttonWithColours("Add Binding", kGreenButton, ImVec2(150, 0))) {
-        addBinding(state, requests);
+        addBinding(edits, requests);
     }
 }
 
@@ -239,22 +241,22 @@ void drawNewBindingForm(const SettingsPanelState& state, SettingsPanelRequests& 
 // [SECTION] Status, help and about
 //-----------------------------------------------------------------------------
 
-void drawStatus(const SettingsPanelState& state) {
+void drawStatus(const SettingsPanelView& view, const BindingTable& bindings) {
     // Players who never open the console must still learn that changes are not kept.
-    if (state.bindingFileUnread) {
+    if (view.bindingFileUnread) {
         ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
         ImGui::TextWrapped("%s", kBindingsNotSaved);
         ImGui::PopStyleColor();
         // Where the file is and the way out, for a player who reads no log.
         ImGui::TextWrapped("File: %s. Make it readable, or close the program that has it open, then load Gorvane "
                            "again or restart the game.",
-                           state.bindingFilePath.c_str());
+                           view.bindingFilePath.c_str());
     }
-    ImGui::Text("Total bindings: %d", static_cast<int>(state.bindings.size()));
+    ImGui::Text("Total bindings: %d", static_cast<int>(bindings.size()));
     // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0
     // is still marked equipped in its header.
-    if (state.equippedSlot && *state.equippedSlot >= 0) {
-        ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(*state.equippedSlot));
+    if (view.equippedSlot && *view.equippedSlot >= 0) {
+        ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(*view.equippedSlot));
     }
 }
 
@@ -274,17 +276,19 @@ void drawHelp() {
 
 } // namespace
 
-SettingsPanelRequests drawSettingsPanel(const SettingsPanelState& state) {
+SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view) {
     SettingsPanelRequests requests;
-    drawTitleAndSwitch(state, requests);
-    drawBindingsList(state, requests);
+    drawTitleAndSwitch(edits, requests);
+    drawBindingsList(edits, view, requests);
     drawSeparatorWithSpacing();
-    drawNewBindingForm(state, requests);
+    drawNewBindingForm(edits, requests);
     drawSeparatorWithSpacing();
-    drawStatus(state);
+    drawStatus(view, edits.bindings);
     drawSeparatorWithSpacing();
     drawHelp();
     ImGui::Spacing();
     ImGui::TextDisabled(GORVANE_ABOUT_TEXT);
     return requests;
 }
+
+} // namespace gorvane

@@ -6,22 +6,29 @@
 #include <optional>
 #include <string>
 
-#include "BindingTable.h"
+#include "bindings/BindingTable.h"
 
-// What the page draws from and changes. All of it belongs to the plug-in and lasts
-// from frame to frame; the page itself keeps only the new binding's preset number.
-struct SettingsPanelState {
+namespace gorvane {
+
+// What the page changes, taken as Dear ImGui's widgets take what they change. All
+// of it belongs to the plug-in and lasts from frame to frame; the page itself keeps
+// only the new binding's preset number.
+struct SettingsPanelEdits {
     BindingTable& bindings;
-    // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
-    std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
     std::optional<std::int32_t>& editingSlot; // none: no binding in edit mode
     // The code fields' texts, of any length: each field resizes its string as its
     // text changes. "Edit" fills the edit field with editFieldText of the code.
     std::string& newCodeBuffer;
     std::string& editCodeBuffer;
     bool& enabled;
-    bool bindingFileUnread;             // shows the warning that nothing is saved
-    const std::string& bindingFilePath; // the file the warning names, as the load found it
+};
+
+// What the page only shows.
+struct SettingsPanelView {
+    // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
+    std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
+    bool bindingFileUnread;                   // shows the warning that nothing is saved
+    const std::string& bindingFilePath;       // the file the warning names, as the load found it
 };
 
 // What the plug-in must do once the page is drawn.
@@ -30,4 +37,6 @@ struct SettingsPanelRequests {
     bool enabledClicked = false; // the checkbox flipped `enabled`
 };
 
-SettingsPanelRequests drawSettingsPanel(const SettingsPanelState& state);
+SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view);
+
+} // namespace gorvane

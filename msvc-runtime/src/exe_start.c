@@ -3,7 +3,7 @@
 // and environment (narrow or wide), the thread_local destructors handed to
 // ucrtbase, the module's initializers. The entry point then calls main and exit(),
 // which runs the atexit functions.
-#include "module.h"
+#include "msvc-runtime/src/module.h"
 
 #include <stdio.h>
 #include <stdlib.h>

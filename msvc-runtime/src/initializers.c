@@ -1,5 +1,5 @@
 // Static constructors, atexit and _onexit for one module.
-#include "module.h"
+#include "msvc-runtime/src/module.h"
 
 #include <stdlib.h>
 

@@ -2,7 +2,7 @@
 // On load: the stack cookie, then the module's initializers, then DllMain; on
 // unload: DllMain, then the DLL's own atexit functions and static destructors,
 // then the names that type_info::name() made.
-#include "module.h"
+#include "msvc-runtime/src/module.h"
 
 #include <windows.h>
 

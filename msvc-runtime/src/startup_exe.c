@@ -1,6 +1,6 @@
 // The entry point of an .exe with main(): mainCRTStartup, which lld-link picks for
 // a console program with main(); exe_start.c does what precedes main.
-#include "module.h"
+#include "msvc-runtime/src/module.h"
 
 #include <stdlib.h>
 

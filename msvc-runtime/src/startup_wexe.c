@@ -1,6 +1,6 @@
 // The entry point of an .exe with wmain(): wmainCRTStartup, which lld-link picks for
 // a console program with wmain(); exe_start.c does what precedes wmain.
-#include "module.h"
+#include "msvc-runtime/src/module.h"
 
 #include <stdlib.h>
 

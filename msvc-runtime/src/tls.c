@@ -9,7 +9,7 @@
 //   __dyn_tls_on_demand_init, which covers the threads that were there before;
 // - their destructors: __tlregdtor keeps them per thread, and the TLS callback
 //   runs them, newest first, when the thread ends.
-#include "module.h"
+#include "msvc-runtime/src/module.h"
 
 #include <stdlib.h>
 #include <windows.h>

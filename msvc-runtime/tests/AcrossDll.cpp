@@ -2,7 +2,7 @@
 // the .exe and the other way round, every exception crosses, every type is asked
 // for on the other side.
 #define MSVCABI_BUILDING_DLL
-#include "AcrossDll.h"
+#include "msvc-runtime/tests/AcrossDll.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // frame works; and one larger than the whole stack of its thread is stopped at the
 // stack's guard page (STATUS_STACK_OVERFLOW) instead of writing past it, which it
 // only can if the probe touches the pages in order. That one runs in a child.
-#include "Check.h"
+#include "msvc-runtime/tests/Check.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // .dll and caught in the .exe, and thrown by the .exe through the .dll's frames
 // (which unwind) or into the .dll's catch. Catching matches types by name across
 // modules, so each module's own RTTI records must agree.
-#include "AcrossDll.h"
-#include "Check.h"
+#include "msvc-runtime/tests/AcrossDll.h"
+#include "msvc-runtime/tests/Check.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 // (the system's message, through __std_system_error_allocate_message). Also the
 // other compiled parts of the library the runtime carries: std::shared_mutex and
 // sleeping (_Thrd_sleep_for).
-#include "Check.h"
+#include "msvc-runtime/tests/Check.h"
 
 #include <chrono>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // allocation throws std::bad_alloc (std::bad_array_new_length for an array whose
 // size overflows) or returns null for nothrow. (The new handler is not tested:
 // Wine 8's ucrtbase.dll does not keep the one _set_new_handler installs.)
-#include "Check.h"
+#include "msvc-runtime/tests/Check.h"
 
 #include <cstdint>
 #include <new>

@@ -2,8 +2,8 @@
 // decorated names the loader compares; type_info objects of the two modules are
 // equal; dynamic_cast down and across to classes both modules see, of a class only
 // the .dll has; a failed reference cast throws std::bad_cast from vcruntime140.dll.
-#include "AcrossDll.h"
-#include "Check.h"
+#include "msvc-runtime/tests/AcrossDll.h"
+#include "msvc-runtime/tests/Check.h"
 
 #include <typeindex>
 

@@ -1,7 +1,7 @@
 // The /GS stack cookie: drawn at start (never the built-in default), and a buffer
 // overrun that reaches the return address stops the process before the function
 // returns, with STATUS_STACK_BUFFER_OVERRUN. The overrun runs in a child process.
-#include "Check.h"
+#include "msvc-runtime/tests/Check.h"
 
 #include <cstdint>
 #include <cstdlib>

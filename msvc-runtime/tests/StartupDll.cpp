@@ -1,6 +1,6 @@
 // The .dll of StartupTest.cpp: prints its start and end through the one C runtime
 // the process shares.
-#include "LoudObject.h"
+#include "msvc-runtime/tests/LoudObject.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // functions and destructors newest first, a .dll's when it unloads (after its
 // DllMain saw the detach), an .exe's at exit(). Each order is printed by a child
 // process and compared whole.
-#include "Check.h"
-#include "LoudObject.h"
+#include "msvc-runtime/tests/Check.h"
+#include "msvc-runtime/tests/LoudObject.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 // the finished object; the initializer runs once. When an initializer throws, the
 // static stays uninitialized and the next use, here by a waiting thread, runs it
 // again.
-#include "Check.h"
+#include "msvc-runtime/tests/Check.h"
 
 #include <atomic>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // .exe and in a .dll loaded at run time; a thread_local object with a dynamic
 // initializer is made on each thread's first use, and destroyed when that thread
 // ends.
-#include "Check.h"
+#include "msvc-runtime/tests/Check.h"
 
 #include <atomic>
 #include <string>

@@ -2,8 +2,8 @@
 // directions, as the loader's SDK passes them: strings long enough to live on the
 // heap, function objects with captures, shared pointers whose last owner is the
 // other module. Each is freed by a module other than the one that allocated it.
-#include "AcrossDll.h"
-#include "Check.h"
+#include "msvc-runtime/tests/AcrossDll.h"
+#include "msvc-runtime/tests/Check.h"
 
 int main() {
     CHECK_EQ(takeString(std::string(200, 'a')), 200u);

@@ -3,8 +3,8 @@
 // included, which a narrow start would have turned to '?'; static constructors run
 // before wmain, atexit functions and destructors after it. The start is a child's,
 // made with CreateProcessW and compared whole.
-#include "Check.h"
-#include "LoudObject.h"
+#include "msvc-runtime/tests/Check.h"
+#include "msvc-runtime/tests/LoudObject.h"
 
 #include <cstdlib>
 #include <cwchar>

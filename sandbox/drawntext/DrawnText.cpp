@@ -1,7 +1,7 @@
 // Glyph quads back to text. ImFont::RenderText writes each visible glyph as four
 // vertices (corners U0V0, U1V0, U1V1, U0V1 of the glyph's atlas rectangle) and six
 // indices (0 1 2 0 2 3); every other primitive uses other texture coordinates.
-#include "DrawnText.h"
+#include "sandbox/drawntext/DrawnText.h"
 
 #include <cmath>
 #include <map>

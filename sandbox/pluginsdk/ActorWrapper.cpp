@@ -1,9 +1,9 @@
 // ActorWrapper: a counted handle to the caller of a game event.
-#include "ActorWrapper.h"
+#include "host/ActorWrapper.h"
 
 #include <utility>
 
-#include "WrapperState.h"
+#include "sandbox/pluginsdk/WrapperState.h"
 
 ActorWrapper::ActorWrapper(std::uintptr_t memoryAddress)
     : ObjectWrapper{memoryAddress}, state(std::make_unique<State>()) {}

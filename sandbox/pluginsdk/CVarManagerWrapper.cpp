@@ -1,11 +1,11 @@
 // CVarManagerWrapper: one plug-in's view of the sandbox console. Everything it
 // registers carries the plug-in's owner id.
-#include "CVarManagerWrapper.h"
+#include "host/CVarManagerWrapper.h"
 
 #include <utility>
 
-#include "Engine.h"
-#include "WrapperState.h"
+#include "sandbox/pluginsdk/Engine.h"
+#include "sandbox/pluginsdk/WrapperState.h"
 
 std::shared_ptr<CVarManagerWrapper> CVarManagerWrapper::State::handle(sandbox::Engine& engine, sandbox::OwnerId owner) {
     return std::shared_ptr<CVarManagerWrapper>(new CVarManagerWrapper(std::make_unique<State>(State{&engine, owner})));

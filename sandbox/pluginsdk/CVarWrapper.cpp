@@ -1,11 +1,11 @@
 // CVarWrapper: a counted handle to one console variable of the sandbox console.
-#include "CVarWrapper.h"
+#include "host/CVarWrapper.h"
 
 #include <climits>
 #include <utility>
 
-#include "Console.h"
-#include "WrapperState.h"
+#include "sandbox/pluginsdk/Console.h"
+#include "sandbox/pluginsdk/WrapperState.h"
 
 namespace {
 

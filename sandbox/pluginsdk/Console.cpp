@@ -1,11 +1,11 @@
 // The console: dispatching statements, variables and their callbacks, output.
-#include "Console.h"
+#include "sandbox/pluginsdk/Console.h"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-#include "WrapperState.h"
+#include "sandbox/pluginsdk/WrapperState.h"
 
 namespace sandbox {
 

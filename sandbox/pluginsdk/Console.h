@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "ConsoleLine.h"
-#include "ConsoleVariable.h"
-#include "HostCallLog.h"
-#include "SdkExport.h"
+#include "sandbox/pluginsdk/ConsoleLine.h"
+#include "sandbox/pluginsdk/ConsoleVariable.h"
+#include "sandbox/pluginsdk/HostCallLog.h"
+#include "host/SdkExport.h"
 
 namespace sandbox {
 

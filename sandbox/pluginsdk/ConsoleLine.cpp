@@ -1,5 +1,5 @@
 // Cutting console lines into statements and words.
-#include "ConsoleLine.h"
+#include "sandbox/pluginsdk/ConsoleLine.h"
 
 namespace sandbox {
 

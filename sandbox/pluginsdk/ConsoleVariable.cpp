@@ -1,5 +1,5 @@
 // Value rules of console variables.
-#include "ConsoleVariable.h"
+#include "sandbox/pluginsdk/ConsoleVariable.h"
 
 #include <cerrno>
 #include <cmath>

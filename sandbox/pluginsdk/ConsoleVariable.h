@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "CVarWrapper.h"
-#include "ConsoleLine.h"
+#include "host/CVarWrapper.h"
+#include "sandbox/pluginsdk/ConsoleLine.h"
 
 namespace sandbox {
 

@@ -1,10 +1,10 @@
 // The engine: per-plug-in handles and dropping a plug-in's registrations.
-#include "Engine.h"
+#include "sandbox/pluginsdk/Engine.h"
 
 #include <utility>
 #include <vector>
 
-#include "WrapperState.h"
+#include "sandbox/pluginsdk/WrapperState.h"
 
 namespace sandbox {
 

@@ -10,12 +10,12 @@
 #include <memory>
 #include <mutex>
 
-#include "CVarManagerWrapper.h"
-#include "Console.h"
-#include "Game.h"
-#include "GameWrapper.h"
-#include "LiveWrappers.h"
-#include "SdkExport.h"
+#include "host/CVarManagerWrapper.h"
+#include "sandbox/pluginsdk/Console.h"
+#include "sandbox/pluginsdk/Game.h"
+#include "host/GameWrapper.h"
+#include "sandbox/pluginsdk/LiveWrappers.h"
+#include "host/SdkExport.h"
 
 namespace sandbox {
 

@@ -1,5 +1,5 @@
 // The game side: Item Mod's variables and the garage's equip-preset event.
-#include "Game.h"
+#include "sandbox/pluginsdk/Game.h"
 
 #include <charconv>
 #include <utility>

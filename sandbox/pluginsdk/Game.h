@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "ActorWrapper.h"
-#include "Console.h"
-#include "SdkExport.h"
+#include "host/ActorWrapper.h"
+#include "sandbox/pluginsdk/Console.h"
+#include "host/SdkExport.h"
 
 namespace sandbox {
 

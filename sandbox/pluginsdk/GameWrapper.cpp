@@ -1,11 +1,11 @@
 // GameWrapper: one plug-in's view of the sandbox game: its event hooks, the
 // data folder, and work handed to the game thread.
-#include "GameWrapper.h"
+#include "host/GameWrapper.h"
 
 #include <utility>
 
-#include "Engine.h"
-#include "WrapperState.h"
+#include "sandbox/pluginsdk/Engine.h"
+#include "sandbox/pluginsdk/WrapperState.h"
 
 std::shared_ptr<GameWrapper> GameWrapper::State::handle(sandbox::Engine& engine, sandbox::OwnerId owner) {
     return std::shared_ptr<GameWrapper>(new GameWrapper(std::make_unique<State>(State{&engine, owner})));

@@ -1,5 +1,5 @@
 // The ordered list of host calls.
-#include "HostCallLog.h"
+#include "sandbox/pluginsdk/HostCallLog.h"
 
 #include <utility>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "SdkExport.h"
+#include "host/SdkExport.h"
 
 namespace sandbox {
 

@@ -1,9 +1,9 @@
 // The count of live value handles.
-#include "LiveWrappers.h"
+#include "sandbox/pluginsdk/LiveWrappers.h"
 
 #include <atomic>
 
-#include "WrapperState.h"
+#include "sandbox/pluginsdk/WrapperState.h"
 
 namespace sandbox {
 

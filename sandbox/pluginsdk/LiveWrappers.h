@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "SdkExport.h"
+#include "host/SdkExport.h"
 
 namespace sandbox {
 

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "ActorWrapper.h"
-#include "CVarManagerWrapper.h"
-#include "CVarWrapper.h"
-#include "ConsoleVariable.h"
-#include "GameWrapper.h"
+#include "host/ActorWrapper.h"
+#include "host/CVarManagerWrapper.h"
+#include "host/CVarWrapper.h"
+#include "sandbox/pluginsdk/ConsoleVariable.h"
+#include "host/GameWrapper.h"
 
 namespace sandbox {
 

@@ -1,5 +1,5 @@
 // The console loops of gorvane-sandbox.
-#include "ConsoleLoop.h"
+#include "sandbox/program/ConsoleLoop.h"
 
 #include <cstdio>
 #include <cstdlib>

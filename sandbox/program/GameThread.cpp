@@ -1,5 +1,5 @@
 // The game thread's queue.
-#include "GameThread.h"
+#include "sandbox/program/GameThread.h"
 
 #include <utility>
 

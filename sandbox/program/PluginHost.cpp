@@ -1,5 +1,5 @@
 // Loading and unloading a plug-in library, and the host's console command `plugin`.
-#include "PluginHost.h"
+#include "sandbox/program/PluginHost.h"
 
 #include <system_error>
 #include <utility>

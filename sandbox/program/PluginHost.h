@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "BakkesModPlugin.h"
-#include "Engine.h"
-#include "GameThread.h"
-#include "PluginLibrary.h"
+#include "host/BakkesModPlugin.h"
+#include "sandbox/pluginsdk/Engine.h"
+#include "sandbox/program/GameThread.h"
+#include "sandbox/program/PluginLibrary.h"
 
 namespace sandbox {
 

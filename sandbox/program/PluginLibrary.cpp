@@ -1,5 +1,5 @@
 // Opening and closing a dynamic library: dlopen on Linux, LoadLibraryW on Windows.
-#include "PluginLibrary.h"
+#include "sandbox/program/PluginLibrary.h"
 
 #ifdef _WIN32
 #  include <windows.h>

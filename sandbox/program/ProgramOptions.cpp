@@ -1,5 +1,5 @@
 // Parsing the command line, and where the data folder and plug-in are by default.
-#include "ProgramOptions.h"
+#include "sandbox/program/ProgramOptions.h"
 
 #include <cstdlib>
 

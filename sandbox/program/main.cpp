@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLoop.h"
-#include "PluginHost.h"
-#include "ProgramOptions.h"
+#include "sandbox/program/ConsoleLoop.h"
+#include "sandbox/program/PluginHost.h"
+#include "sandbox/program/ProgramOptions.h"
 
 #ifdef GORVANE_SANDBOX_WINDOW
-#  include "WindowMode.h"
+#  include "sandbox/window/WindowMode.h"
 #endif
 
 namespace {

@@ -1,5 +1,5 @@
 // Starting and stopping the private Xvfb.
-#include "HeadlessDisplay.h"
+#include "sandbox/window/HeadlessDisplay.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,5 @@
 // Drawing the sandbox window's three panes and running the input they collected.
-#include "HostPanes.h"
+#include "sandbox/window/HostPanes.h"
 
 #include <cfloat>
 #include <cstdio>

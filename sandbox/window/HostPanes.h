@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginHost.h"
+#include "sandbox/program/PluginHost.h"
 #include "imgui.h"
 
 namespace sandbox {

@@ -1,5 +1,5 @@
 // Opening the window, its OpenGL context and Dear ImGui; the frame.
-#include "SandboxWindow.h"
+#include "sandbox/window/SandboxWindow.h"
 
 #include <GLFW/glfw3.h>
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "HostPanes.h"
-#include "PluginHost.h"
+#include "sandbox/window/HostPanes.h"
+#include "sandbox/program/PluginHost.h"
 
 struct GLFWwindow;
 struct ImGuiContext;

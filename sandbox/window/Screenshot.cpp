@@ -1,14 +1,14 @@
 // Off-screen frames to PNG. Drawing into our own framebuffer object, rather than
 // the window's, gives the same pixels whether or not the window is shown, mapped
 // or covered, and whatever size a window manager would have given it.
-#include "Screenshot.h"
+#include "sandbox/window/Screenshot.h"
 
 #include <fstream>
 #include <vector>
 
 #include <stb/stb_image_write.h>
 
-#include "OpenGlCore.h"
+#include "sandbox/window/OpenGlCore.h"
 
 namespace sandbox {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SandboxWindow.h"
+#include "sandbox/window/SandboxWindow.h"
 
 namespace sandbox {
 

@@ -1,10 +1,10 @@
 // Finding a step's text on the drawn page, and the pointer's frames that act on it.
-#include "UiSteps.h"
+#include "sandbox/window/UiSteps.h"
 
 #include <cstring>
 
-#include "DrawnText.h"
-#include "HostPanes.h"
+#include "sandbox/drawntext/DrawnText.h"
+#include "sandbox/window/HostPanes.h"
 #include "imgui.h"
 
 namespace sandbox {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ProgramOptions.h"
-#include "SandboxWindow.h"
+#include "sandbox/program/ProgramOptions.h"
+#include "sandbox/window/SandboxWindow.h"
 
 namespace sandbox {
 

@@ -1,10 +1,10 @@
 // The window and screenshot modes of gorvane-sandbox.
-#include "WindowMode.h"
+#include "sandbox/window/WindowMode.h"
 
-#include "HeadlessDisplay.h"
-#include "SandboxWindow.h"
-#include "Screenshot.h"
-#include "UiSteps.h"
+#include "sandbox/window/HeadlessDisplay.h"
+#include "sandbox/window/SandboxWindow.h"
+#include "sandbox/window/Screenshot.h"
+#include "sandbox/window/UiSteps.h"
 
 namespace sandbox {
 

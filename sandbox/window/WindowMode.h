@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "PluginHost.h"
-#include "ProgramOptions.h"
+#include "sandbox/program/PluginHost.h"
+#include "sandbox/program/ProgramOptions.h"
 
 namespace sandbox {
 

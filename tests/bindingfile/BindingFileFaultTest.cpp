@@ -35,13 +35,15 @@
 #include <utility>
 #include <vector>
 
-#include "BindingFile.h"
-#include "BindingFileIO.h"
-#include "FileSystemSnapshot.h"
-#include "FolderEntries.h"
-#include "SmallDisk.h"
-#include "Unprivileged.h"
-#include "TempFolder.h"
+#include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
+#include "tests/support/FileSystemSnapshot.h"
+#include "tests/support/FolderEntries.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/Unprivileged.h"
+#include "tests/support/TempFolder.h"
+
+using namespace gorvane;
 
 namespace {
 

@@ -13,10 +13,12 @@
 #  include <windows.h>
 #endif
 
-#include "BindingFile.h"
-#include "BindingFileIO.h"
-#include "FolderEntries.h"
-#include "TempFolder.h"
+#include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
+#include "tests/support/FolderEntries.h"
+#include "tests/support/TempFolder.h"
+
+using namespace gorvane;
 
 using namespace std::string_literals;
 

@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "CodeSafety.h"
+#include "bindings/CodeSafety.h"
+
+using namespace gorvane;
 
 namespace {
 

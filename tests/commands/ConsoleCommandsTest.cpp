@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "SandboxSession.h"
-#include "Unprivileged.h"
+#include "tests/support/SandboxSession.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "SandboxSession.h"
+#include "tests/support/SandboxSession.h"
+
+using namespace gorvane;
 
 namespace {
 
@@ -93,11 +95,14 @@ TEST_F(PresetSwitchingTest, CodeWithInnerSpacesGoesOutUnquoted) {
 
 TEST_F(PresetSwitchingTest, WithoutAConsoleTheSlotIsRecordedButNothingSent) {
     session.run({"gv_bind 3 abc"});
-    const PluginFields plugin = session.plugin();
+    PluginFields plugin = session.plugin();
     const auto console = plugin.consoleHandle;
     plugin.consoleHandle.reset();
+    session.setPlugin(plugin);
     host.equipPreset(3);
+    plugin = session.plugin();
     plugin.consoleHandle = console;
+    session.setPlugin(plugin);
     EXPECT_TRUE(host.gameCommands().empty());
     EXPECT_EQ(plugin.equippedSlot, 3);
 }

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "SlotText.h"
+#include "bindings/SlotText.h"
+
+using namespace gorvane;
 
 namespace {
 

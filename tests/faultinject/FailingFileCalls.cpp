@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FaultInjection.h"
+#include "tests/faultinject/FaultInjection.h"
 
 namespace {
 

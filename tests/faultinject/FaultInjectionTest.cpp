@@ -37,12 +37,14 @@
 #include <tuple>
 #include <vector>
 
-#include "BindingFile.h"
-#include "BindingFileIO.h"
-#include "FaultTables.h"
-#include "FolderEntries.h"
-#include "Unprivileged.h"
-#include "TempFolder.h"
+#include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
+#include "tests/faultinject/FaultTables.h"
+#include "tests/support/FolderEntries.h"
+#include "tests/support/Unprivileged.h"
+#include "tests/support/TempFolder.h"
+
+using namespace gorvane;
 
 extern char** environ;
 

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "BindingTable.h"
+#include "bindings/BindingTable.h"
 
-inline BindingTable oldFaultTable() {
+inline gorvane::BindingTable oldFaultTable() {
     return {{-1, "old x y"}, {2, "old abc"}};
 }
 
-inline BindingTable newFaultTable() {
-    BindingTable table;
+inline gorvane::BindingTable newFaultTable() {
+    gorvane::BindingTable table;
     for (int slot = 0; slot < 12; ++slot) {
         table[slot * 7 - 20] = "new code " + std::to_string(slot) + " with some length";
     }

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "BindingFileIO.h"
-#include "FaultInjection.h"
-#include "FaultTables.h"
+#include "bindings/BindingFileIO.h"
+#include "tests/faultinject/FaultInjection.h"
+#include "tests/faultinject/FaultTables.h"
+
+using namespace gorvane;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

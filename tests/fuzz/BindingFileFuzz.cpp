@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "BindingFile.h"
-#include "FuzzCheck.h"
-#include "StoredTable.h"
+#include "bindings/BindingFile.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/StoredTable.h"
+
+using namespace gorvane;
 
 namespace {
 

@@ -24,13 +24,15 @@
 #  include <dlfcn.h>
 #endif
 
-#include "BindingFile.h"
-#include "BindingFileIO.h"
-#include "ConsoleLine.h"
-#include "FuzzCheck.h"
-#include "Gorvane.h"
-#include "SandboxSession.h"
-#include "StoredTable.h"
+#include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
+#include "sandbox/pluginsdk/ConsoleLine.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "plugin/Gorvane.h"
+#include "tests/support/SandboxSession.h"
+#include "tests/fuzz/StoredTable.h"
+
+using namespace gorvane;
 
 namespace {
 

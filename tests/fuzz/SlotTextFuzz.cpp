@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzCheck.h"
-#include "SlotText.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "bindings/SlotText.h"
+
+using namespace gorvane;
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "BindingTable.h"
+#include "bindings/BindingTable.h"
 
-inline BindingTable asStored(const BindingTable& table) {
-    BindingTable stored;
+inline gorvane::BindingTable asStored(const gorvane::BindingTable& table) {
+    gorvane::BindingTable stored;
     for (const auto& [slot, code] : table) {
         const std::size_t codeStart = code.find_first_not_of(" \t\v\f\r");
         if (codeStart != std::string::npos) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessFrame.h"
-#include "LoaderImGui.h"
+#include "tests/support/HeadlessFrame.h"
+#include "host/LoaderImGui.h"
 
 namespace {
 

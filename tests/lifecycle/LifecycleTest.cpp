@@ -20,12 +20,14 @@
 #  include <sstream>
 #endif
 
-#include "Engine.h"
-#include "Gorvane.h"
-#include "PluginFields.h"
-#include "PluginLibrary.h"
-#include "SandboxSession.h"
-#include "TempFolder.h"
+#include "sandbox/pluginsdk/Engine.h"
+#include "plugin/Gorvane.h"
+#include "tests/support/PluginFields.h"
+#include "sandbox/program/PluginLibrary.h"
+#include "tests/support/SandboxSession.h"
+#include "tests/support/TempFolder.h"
+
+using namespace gorvane;
 
 namespace {
 
@@ -157,7 +159,10 @@ TEST_F(GorvaneLibrary, PanelNameIsGorvaneEveryTime) {
     EXPECT_EQ(window->panelName(), "Gorvane");
 }
 
-void dirty(const PluginFields& plugin) {
+// Sets every field away from its fresh value.
+template <typename Base>
+void dirty(Base* object) {
+    PluginFields plugin = fieldsOf(object);
     plugin.bindings[4] = "code";
     plugin.equippedSlot = 4;
     plugin.editingSlot = 4;
@@ -165,6 +170,7 @@ void dirty(const PluginFields& plugin) {
     plugin.editCodeBuffer = "e";
     plugin.bindingFilePath = "preset_bindings.cfg";
     plugin.enabled = false;
+    setFields(object, plugin);
 }
 
 void expectFresh(const PluginFields& plugin) {
@@ -184,7 +190,7 @@ TEST_F(GorvaneLibrary, GetPluginAfterDeleteMeMakesAFreshObject) {
     const std::uintptr_t address = getPlugin();
     PluginHolder& made = pluginHolderAt(address);
     expectFresh(fieldsOf(made.get()));
-    dirty(fieldsOf(made.get()));
+    dirty(made.get());
     made->consoleHandle = marker.handle;
     EXPECT_EQ(marker.handle.use_count(), 2);
 

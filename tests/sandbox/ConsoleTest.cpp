@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RecorderSession.h"
-#include "RecorderTexts.h"
+#include "tests/sandbox/RecorderSession.h"
+#include "tests/sandbox/fixtures/RecorderTexts.h"
 
 namespace {
 

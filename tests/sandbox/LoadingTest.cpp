@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine.h"
-#include "RecorderSession.h"
+#include "sandbox/pluginsdk/Engine.h"
+#include "tests/sandbox/RecorderSession.h"
 
 namespace {
 

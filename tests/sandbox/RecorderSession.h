@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SandboxSession.h"
+#include "tests/support/SandboxSession.h"
 
 class RecorderSession : public ::testing::Test, public SandboxSession {
 protected:

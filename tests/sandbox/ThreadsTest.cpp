@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "PluginLibrary.h"
-#include "SandboxSession.h"
-#include "Watchdog.h"
+#include "sandbox/program/PluginLibrary.h"
+#include "tests/support/SandboxSession.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 

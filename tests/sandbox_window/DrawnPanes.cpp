@@ -1,5 +1,5 @@
 // Reading a sandbox window's drawn text for the window suites.
-#include "DrawnPanes.h"
+#include "tests/sandbox_window/DrawnPanes.h"
 
 #include "imgui.h"
 

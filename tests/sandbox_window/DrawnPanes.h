@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DrawnText.h"
-#include "SandboxWindow.h"
+#include "sandbox/drawntext/DrawnText.h"
+#include "sandbox/window/SandboxWindow.h"
 
 // Every run the window's last frame drew; makes the window's context current.
 std::vector<DrawnText> drawnTextOf(const sandbox::SandboxWindow& window);

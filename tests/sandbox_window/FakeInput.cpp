@@ -1,5 +1,5 @@
 // XTest requests for the window suite's input.
-#include "FakeInput.h"
+#include "tests/sandbox_window/FakeInput.h"
 
 #include <stdexcept>
 

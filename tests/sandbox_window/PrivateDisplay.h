@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "HeadlessDisplay.h"
-#include "SandboxWindow.h"
+#include "sandbox/window/HeadlessDisplay.h"
+#include "sandbox/window/SandboxWindow.h"
 
 class OnPrivateDisplay : public ::testing::Test {
 protected:

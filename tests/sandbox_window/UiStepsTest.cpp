@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "DrawnPanes.h"
-#include "PrivateDisplay.h"
-#include "SandboxSession.h"
-#include "SandboxWindow.h"
-#include "UiSteps.h"
+#include "tests/sandbox_window/DrawnPanes.h"
+#include "tests/sandbox_window/PrivateDisplay.h"
+#include "tests/support/SandboxSession.h"
+#include "sandbox/window/SandboxWindow.h"
+#include "sandbox/window/UiSteps.h"
 
 namespace {
 

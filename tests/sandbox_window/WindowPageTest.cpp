@@ -13,11 +13,11 @@
 #include <GLFW/glfw3.h>
 #include <X11/keysym.h>
 
-#include "DrawnPanes.h"
-#include "FakeInput.h"
-#include "PrivateDisplay.h"
-#include "SandboxSession.h"
-#include "SandboxWindow.h"
+#include "tests/sandbox_window/DrawnPanes.h"
+#include "tests/sandbox_window/FakeInput.h"
+#include "tests/sandbox_window/PrivateDisplay.h"
+#include "tests/support/SandboxSession.h"
+#include "sandbox/window/SandboxWindow.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 

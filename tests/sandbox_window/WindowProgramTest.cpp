@@ -10,8 +10,8 @@
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 
-#include "SandboxWindow.h"
-#include "TempFolder.h"
+#include "sandbox/window/SandboxWindow.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

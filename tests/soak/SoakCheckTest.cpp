@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "SoakChecks.h"
-#include "SoakModel.h"
-#include "SoakOperations.h"
-#include "SoakRandom.h"
-#include "SoakSession.h"
-#include "SoakText.h"
+#include "tests/soak/SoakChecks.h"
+#include "tests/soak/SoakModel.h"
+#include "tests/soak/SoakOperations.h"
+#include "tests/soak/SoakRandom.h"
+#include "tests/soak/SoakSession.h"
+#include "tests/soak/SoakText.h"
+
+using namespace gorvane;
 
 namespace {
 

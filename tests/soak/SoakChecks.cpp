@@ -1,12 +1,14 @@
 // The comparisons of SoakChecker.
-#include "SoakChecks.h"
+#include "tests/soak/SoakChecks.h"
 
 #include <chrono>
 #include <cstring>
 #include <system_error>
 
-#include "BindingFileIO.h"
-#include "SoakText.h"
+#include "bindings/BindingFileIO.h"
+#include "tests/soak/SoakText.h"
+
+using namespace gorvane;
 
 namespace {
 

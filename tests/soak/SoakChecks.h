@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "SoakModel.h"
-#include "SoakSession.h"
+#include "tests/soak/SoakModel.h"
+#include "tests/soak/SoakSession.h"
 
 class SoakChecker {
 public:

@@ -1,9 +1,11 @@
 // What each operation must do to the model; see SoakModel.h.
-#include "SoakModel.h"
+#include "tests/soak/SoakModel.h"
 
 #include <algorithm>
 #include <sstream>
 #include <string_view>
+
+using namespace gorvane;
 
 namespace {
 

@@ -20,14 +20,14 @@
 #include <utility>
 #include <vector>
 
-#include "BindingTable.h"
+#include "bindings/BindingTable.h"
 
 struct SoakModel {
-    BindingTable bindings;
-    std::optional<BindingTable> savedBindings; // the table at the last save; none until a file is written
-    std::optional<std::int32_t> equippedSlot;  // none until an equip while switching is on
-    std::optional<std::int32_t> editingSlot;   // none: no binding in edit mode
-    bool enabled = true;                       // gv_enabled follows it, so one flag stands for both
+    gorvane::BindingTable bindings;
+    std::optional<gorvane::BindingTable> savedBindings; // the table at the last save; none until a file is written
+    std::optional<std::int32_t> equippedSlot;           // none until an equip while switching is on
+    std::optional<std::int32_t> editingSlot;            // none: no binding in edit mode
+    bool enabled = true;                                // gv_enabled follows it, so one flag stands for both
     int newPresetNumber = 1;
     std::string newCode;  // the new-binding form's code field
     std::string editCode; // the edit field's text
@@ -45,13 +45,13 @@ struct StepExpectation {
 
 // The table a fresh plug-in reads back from a file saved from `saved`: leading
 // blanks of a code are lost, and a code left empty drops its line.
-BindingTable reloadedBindings(const BindingTable& saved);
+gorvane::BindingTable reloadedBindings(const gorvane::BindingTable& saved);
 
 // The bytes of the binding file saved from `bindings`.
-std::string fileBytes(const BindingTable& bindings);
+std::string fileBytes(const gorvane::BindingTable& bindings);
 
 // What gv_list prints for the table.
-std::vector<std::string> listLines(const BindingTable& bindings);
+std::vector<std::string> listLines(const gorvane::BindingTable& bindings);
 
 // The preset number the panel shows for a slot (slot + 1), as decimal text.
 std::string presetNumberText(std::int32_t slot);

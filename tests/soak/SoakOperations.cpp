@@ -1,5 +1,5 @@
 // The operations of the soak and the random words they are made of.
-#include "SoakOperations.h"
+#include "tests/soak/SoakOperations.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "SoakText.h"
+#include "tests/soak/SoakText.h"
+
+using namespace gorvane;
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "SoakModel.h"
-#include "SoakRandom.h"
-#include "SoakSession.h"
+#include "tests/soak/SoakModel.h"
+#include "tests/soak/SoakRandom.h"
+#include "tests/soak/SoakSession.h"
 
 struct PerformedOperation {
     const char* kind;    // the operation's name, for the run's tally

@@ -1,5 +1,5 @@
 // Loading, reloading and the player's input on the settings page.
-#include "SoakSession.h"
+#include "tests/soak/SoakSession.h"
 
 #include <link.h>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "SandboxSession.h"
-#include "UiDriver.h"
+#include "tests/support/SandboxSession.h"
+#include "tests/support/UiDriver.h"
 
 // How typing or pasting treats the text already in a field.
 enum class FieldEdit { Append, Replace, Clear };

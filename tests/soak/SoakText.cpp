@@ -1,4 +1,4 @@
-#include "SoakText.h"
+#include "tests/soak/SoakText.h"
 
 #include <cstdio>
 

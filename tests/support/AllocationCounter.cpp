@@ -3,7 +3,7 @@
 // malloc and free inlined into new and delete. Every form is replaced, not only
 // the two the C++ library's other forms call: under AddressSanitizer each form
 // is the sanitizer's own, and a block must be freed by the library that made it.
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>

@@ -3,7 +3,7 @@
 // the stroke's colour, then its two fringes in that colour made transparent) and,
 // for the segment from the vertex triple a to the triple a + 3, the indices
 // a+3 a a+2  a+2 a+5 a+3  a+4 a+1 a  a a+3 a+4. A stroke of one segment is an AddLine.
-#include "DrawnLines.h"
+#include "tests/support/DrawnLines.h"
 
 namespace {
 

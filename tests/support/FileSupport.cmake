@@ -4,5 +4,5 @@
 # a CMake project of its own built for the building machine, links the same library.
 add_library(gorvane_testsupport_files STATIC ${CMAKE_CURRENT_LIST_DIR}/TempFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unprivileged.cpp)
-target_include_directories(gorvane_testsupport_files PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(gorvane_testsupport_files PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../..)
 gorvane_warnings(gorvane_testsupport_files)

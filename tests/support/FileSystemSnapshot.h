@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // A file's or folder's extended attributes, each with its value in hex, in name order.
 inline std::string attributesOf(const std::filesystem::path& path) {

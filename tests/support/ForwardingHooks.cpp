@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "LoaderImGui.h"
-#include "UiHooks.h"
+#include "host/LoaderImGui.h"
+#include "tests/support/UiHooks.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The host's side of a frame: context, settings window, NewFrame to Render.
-#include "HeadlessFrame.h"
+#include "tests/support/HeadlessFrame.h"
 
 #include "imgui_internal.h"
 

@@ -1,17 +1,20 @@
-// The fields of a plug-in object that tests read and set, reached through the host
-// interface's base classes the loader hands out. The object is a Gorvane made by the
-// loaded library, whose type information stays hidden inside that library: the
-// sanitizer's check of the object's dynamic type (UBSan's vptr) cannot see it, so
-// the cast and every access through the class happen here, unchecked, and callers
-// see the fields as plain references.
+// The fields of a plug-in object, for tests and benchmarks to read and set. Each
+// call copies them out or in under the plug-in's state guard, as the plug-in's own
+// entry points do, so a test may read while the game thread works.
+//
+// The object is often a Gorvane made by a loaded library, whose type information
+// stays hidden inside that library: the sanitizer's check of an object's dynamic
+// type (UBSan's vptr) cannot see it, so the cast and every access through the
+// class happen here, unchecked.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
-#include "Gorvane.h"
+#include "plugin/Gorvane.h"
 
 #if defined(__clang__) || defined(__GNUC__)
 #  define GORVANE_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
@@ -20,21 +23,53 @@
 #endif
 
 struct PluginFields {
-    BindingTable& bindings;
-    std::optional<std::int32_t>& equippedSlot;
-    std::optional<std::int32_t>& editingSlot;
-    std::string& newCodeBuffer;
-    std::string& editCodeBuffer;
-    bool& enabled;
-    std::string& bindingFilePath;
-    std::shared_ptr<CVarManagerWrapper>& consoleHandle;
-    std::shared_ptr<GameWrapper>& gameHandle;
+    gorvane::BindingTable bindings;
+    std::optional<std::int32_t> equippedSlot;
+    std::optional<std::int32_t> editingSlot;
+    std::string newCodeBuffer;
+    std::string editCodeBuffer;
+    bool enabled = true;
+    std::string bindingFilePath;
+    // The host's handles, which the loader sets on the object before onLoad.
+    std::shared_ptr<CVarManagerWrapper> consoleHandle;
+    std::shared_ptr<GameWrapper> gameHandle;
 };
 
-// `object`: the plug-in object or its settings window, made by Gorvane's library.
+// Gorvane's one friend: the only code outside the plug-in that touches its fields.
+class PluginFieldAccess {
+public:
+    // `object`: the plug-in object or its settings window.
+    template <typename Base>
+    GORVANE_NO_VPTR_CHECK static PluginFields read(Base* object) {
+        Gorvane& plugin = *static_cast<Gorvane*>(object);
+        const std::lock_guard<std::mutex> guard(plugin.stateMutex);
+        return {plugin.bindings,        plugin.equippedSlot,   plugin.editingSlot,
+                plugin.newCodeBuffer,   plugin.editCodeBuffer, plugin.enabled,
+                plugin.bindingFilePath, plugin.consoleHandle,  plugin.gameHandle};
+    }
+
+    template <typename Base>
+    GORVANE_NO_VPTR_CHECK static void write(Base* object, const PluginFields& fields) {
+        Gorvane& plugin = *static_cast<Gorvane*>(object);
+        const std::lock_guard<std::mutex> guard(plugin.stateMutex);
+        plugin.bindings = fields.bindings;
+        plugin.equippedSlot = fields.equippedSlot;
+        plugin.editingSlot = fields.editingSlot;
+        plugin.newCodeBuffer = fields.newCodeBuffer;
+        plugin.editCodeBuffer = fields.editCodeBuffer;
+        plugin.enabled = fields.enabled;
+        plugin.bindingFilePath = fields.bindingFilePath;
+        plugin.consoleHandle = fields.consoleHandle;
+        plugin.gameHandle = fields.gameHandle;
+    }
+};
+
 template <typename Base>
-GORVANE_NO_VPTR_CHECK PluginFields fieldsOf(Base* object) {
-    Gorvane& plugin = *static_cast<Gorvane*>(object);
-    return {plugin.bindings, plugin.equippedSlot,    plugin.editingSlot,   plugin.newCodeBuffer, plugin.editCodeBuffer,
-            plugin.enabled,  plugin.bindingFilePath, plugin.consoleHandle, plugin.gameHandle};
+PluginFields fieldsOf(Base* object) {
+    return PluginFieldAccess::read(object);
+}
+
+template <typename Base>
+void setFields(Base* object, const PluginFields& fields) {
+    PluginFieldAccess::write(object, fields);
 }

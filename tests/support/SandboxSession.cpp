@@ -1,4 +1,4 @@
-#include "SandboxSession.h"
+#include "tests/support/SandboxSession.h"
 
 #include <stdexcept>
 #include <utility>

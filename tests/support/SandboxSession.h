@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "PluginFields.h"
-#include "PluginHost.h"
-#include "TempFolder.h"
+#include "tests/support/PluginFields.h"
+#include "sandbox/program/PluginHost.h"
+#include "tests/support/TempFolder.h"
 
 struct SandboxSession {
     explicit SandboxSession(std::filesystem::path pluginLibrary = GORVANE_PLUGIN_PATH,
@@ -28,10 +28,11 @@ struct SandboxSession {
 
     std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
 
-    // The loaded plug-in object's fields, to read what only the panel shows. The
-    // host hands out the settings-window base; behind it is a Gorvane when the
-    // library is Gorvane's.
+    // The loaded plug-in object's fields, to read what only the panel shows, and
+    // to set them. The host hands out the settings-window base; behind it is a
+    // Gorvane when the library is Gorvane's.
     PluginFields plugin() { return fieldsOf(host.settingsWindow()); }
+    void setPlugin(const PluginFields& fields) { setFields(host.settingsWindow(), fields); }
 
     std::filesystem::path library;
     TempFolder folder;

@@ -1,5 +1,5 @@
 // Frames, item records and input of the UI driver.
-#include "UiDriver.h"
+#include "tests/support/UiDriver.h"
 
 #include <gtest/gtest.h>
 

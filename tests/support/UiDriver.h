@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "DrawnText.h"
-#include "HeadlessFrame.h"
-#include "UiHooks.h"
+#include "sandbox/drawntext/DrawnText.h"
+#include "tests/support/HeadlessFrame.h"
+#include "tests/support/UiHooks.h"
 
 // One item as Dear ImGui reported it during the last frame.
 struct UiItem {

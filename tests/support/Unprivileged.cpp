@@ -1,4 +1,4 @@
-#include "Unprivileged.h"
+#include "tests/support/Unprivileged.h"
 
 #ifndef _WIN32
 

@@ -1,5 +1,5 @@
 // Counting a file's writes with inotify on its folder.
-#include "FileWriteCounter.h"
+#include "tests/ui/FileWriteCounter.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // Adding bindings through the panel's form: the code field, the preset number
 // field with its clamp and step buttons, and "Add Binding".
-#include "PanelTest.h"
+#include "tests/ui/PanelTest.h"
 
 namespace {
 

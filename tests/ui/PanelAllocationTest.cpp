@@ -3,8 +3,8 @@
 // reach it too, and only those made while the plug-in draws its page are counted.
 #include <cstddef>
 
-#include "AllocationCounter.h"
-#include "PanelTest.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/ui/PanelTest.h"
 
 class PanelAllocations : public PanelTest {
 protected:

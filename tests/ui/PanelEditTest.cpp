@@ -1,7 +1,7 @@
 // Editing, saving, cancelling and removing bindings in the panel's list.
 #include <utility>
 
-#include "PanelTest.h"
+#include "tests/ui/PanelTest.h"
 
 class PanelEdit : public PanelTest {
 protected:

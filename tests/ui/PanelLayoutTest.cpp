@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "DrawnLines.h"
-#include "PanelTest.h"
+#include "tests/support/DrawnLines.h"
+#include "tests/ui/PanelTest.h"
 
 namespace {
 

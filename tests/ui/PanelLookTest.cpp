@@ -2,7 +2,7 @@
 // shown codes and tooltips, the enable checkbox, the help header.
 #include <string_view>
 
-#include "PanelTest.h"
+#include "tests/ui/PanelTest.h"
 
 namespace {
 

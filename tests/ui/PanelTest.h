@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "BakkesModPlugin.h"
-#include "FileWriteCounter.h"
-#include "SandboxSession.h"
-#include "SandboxWindow.h"
-#include "UiDriver.h"
+#include "host/BakkesModPlugin.h"
+#include "tests/ui/FileWriteCounter.h"
+#include "tests/support/SandboxSession.h"
+#include "sandbox/window/SandboxWindow.h"
+#include "tests/support/UiDriver.h"
 
 // The host windows the page is drawn in: the sandbox window's settings pane, and a
 // wide window.

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "PanelText.h"
+#include "ui/PanelText.h"
+
+using namespace gorvane;
 
 TEST(PanelText, HeaderLabelNumbersPresetsFromOneWithoutOverflow) {
     struct Case {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <utility>
 
-#include "PanelTest.h"
-#include "Watchdog.h"
+#include "tests/ui/PanelTest.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "UiDriver.h"
+#include "tests/support/UiDriver.h"
 
 namespace {
 

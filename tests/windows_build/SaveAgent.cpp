@@ -24,8 +24,10 @@
 #include <iterator>
 #include <string>
 
-#include "BindingFile.h"
-#include "BindingFileIO.h"
+#include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
+
+using namespace gorvane;
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "HeadlessFrame.h"
-#include "SandboxSession.h"
-#include "WindowsPaths.h"
+#include "tests/support/HeadlessFrame.h"
+#include "tests/support/SandboxSession.h"
+#include "tests/windows_build/WindowsPaths.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 

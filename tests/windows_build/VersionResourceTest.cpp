@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowsPaths.h"
+#include "tests/windows_build/WindowsPaths.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
-#include "FileSystemSnapshot.h"
-#include "SmallDisk.h"
-#include "TempFolder.h"
-#include "WineUser.h"
+#include "tests/support/FileSystemSnapshot.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TempFolder.h"
+#include "tests/windows_build/linux_driver/WineUser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "WineUser.h"
+#include "tests/windows_build/linux_driver/WineUser.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Unprivileged.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
