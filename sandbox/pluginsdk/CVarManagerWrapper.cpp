@@ -31,7 +31,7 @@ CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defau
     variable.max = max;
     const std::shared_ptr<sandbox::ConsoleVariable> registered = console.addVariable(std::move(variable));
     if (!registered) {
-        console.print("Cannot register console variable " + name + ": a command has that name");
+        console.print("Cannot register console variable " + name + ": the name is taken");
     }
     return CVarWrapper::State::handle(registered, console, state->owner);
 }

@@ -56,16 +56,15 @@ void Console::runStatement(const Statement& statement) {
     const std::string value = variable ? variable->value : std::string();
     lock.unlock();
 
-    if (variable) {
-        if (statement.words.size() == 1) {
-            print(name + " = " + value);
-        } else {
-            setVariable(variable, statement.words[1]);
-        }
-        return;
+    if (!variable) {
+        print("Unknown command: " + name);
+    } else if (variable->takeLine) {
+        runCallback(variable->owner, name, [&] { variable->takeLine(statement); });
+    } else if (statement.words.size() == 1) {
+        print(name + " = " + value);
+    } else {
+        setVariable(variable, statement.words[1]);
     }
-
-    print("Unknown command: " + name);
 }
 
 void Console::print(const std::string& line) {
@@ -112,7 +111,8 @@ std::shared_ptr<ConsoleVariable> Console::addVariable(ConsoleVariable variable) 
     }
     const auto existing = variables.find(variable.name);
     if (existing != variables.end()) {
-        return existing->second;
+        const bool gameOwnsIt = existing->second->owner == kSandboxOwner && variable.owner != kSandboxOwner;
+        return gameOwnsIt ? nullptr : existing->second;
     }
     variable.value = valueToStore(variable, variable.defaultValue).value_or(variable.defaultValue);
     std::string refusal;

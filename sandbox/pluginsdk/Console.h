@@ -46,8 +46,9 @@ public:
     // False when the name is already a command or a variable.
     bool addCommand(OwnerId owner, const std::string& name, std::string description, CommandHandler handler);
     // The variable of that name: the existing one, or a new one made from `variable`;
-    // null when the name belongs to a command. A new variable starts at its saved
-    // value if it has one, else at its default; no change callback runs for either.
+    // null when the name belongs to a command, or to one of the game's own variables
+    // and a plug-in asks. A new variable starts at its saved value if it has one,
+    // else at its default; no change callback runs for either.
     std::shared_ptr<ConsoleVariable> addVariable(ConsoleVariable variable);
     // The value a variable of that name gets whenever it is registered from now on,
     // as a game restores its saved settings. It is stored by the variable's rules

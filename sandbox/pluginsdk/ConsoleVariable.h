@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/CVarWrapper.h"
+#include "sandbox/pluginsdk/ConsoleLine.h"
 
 namespace sandbox {
 
@@ -44,6 +45,11 @@ struct ConsoleVariable {
     bool hasMax = false;
     float max = 0.0f;
     std::vector<ChangeListener> listeners;
+    // How a console line naming the variable is taken, for a variable the game
+    // reads its own way (the whole rest of the line, its own answers). Empty for
+    // the usual: the name alone prints the value, the first word after it sets it.
+    // Set only at registration, so it is read without the console's lock.
+    std::function<void(const Statement&)> takeLine;
 };
 
 // The whole text as a number, or nothing when it is not one.

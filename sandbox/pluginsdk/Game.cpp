@@ -1,7 +1,8 @@
-// The game side: item-mod commands and the garage's equip-preset event.
+// The game side: Item Mod's variables and the garage's equip-preset event.
 #include "sandbox/pluginsdk/Game.h"
 
 #include <charconv>
+#include <utility>
 
 namespace sandbox {
 
@@ -14,13 +15,31 @@ constexpr unsigned char kUnreadFiller = 0xA5;
 // Stands for the garage object that calls the event.
 const char garageObject = 0;
 
+// One of Item Mod's variables: the game's own, taking its console lines its own way.
+ConsoleVariable itemModVariable(const char* name, const char* defaultValue, const char* description,
+                                std::function<void(const Statement&)> takeLine) {
+    ConsoleVariable variable;
+    variable.name = name;
+    variable.defaultValue = defaultValue;
+    variable.description = description;
+    variable.takeLine = std::move(takeLine);
+    return variable;
+}
+
 } // namespace
 
 Game::Game(Console& gameConsole) : console(gameConsole) {
-    console.addCommand(kSandboxOwner, "cl_itemmod_code", "Set the Item Mod code: cl_itemmod_code CODE",
-                       [this](const Statement& statement) { setItemModCode(statement); });
-    console.addCommand(kSandboxOwner, "cl_itemmod_enabled", "Switch Item Mod on or off: cl_itemmod_enabled 0|1",
-                       [this](const Statement& statement) { setItemModEnabled(statement); });
+    itemModCode =
+        console.addVariable(itemModVariable("cl_itemmod_code", "", "Set the Item Mod code: cl_itemmod_code CODE",
+                                            [this](const Statement& statement) { setItemModCode(statement); }));
+    ConsoleVariable enabled =
+        itemModVariable("cl_itemmod_enabled", "0", "Switch Item Mod on or off: cl_itemmod_enabled 0|1",
+                        [this](const Statement& statement) { setItemModEnabled(statement); });
+    // A switch: a plug-in's setValue is held to 0..1 as well.
+    enabled.hasMin = true;
+    enabled.hasMax = true;
+    enabled.max = 1.0f;
+    itemModEnabled = console.addVariable(std::move(enabled));
     console.addCommand(kSandboxOwner, "garage_equip", "Equip the garage preset at a 0-based index: garage_equip N",
                        [this](const Statement& statement) { equipFromConsole(statement); });
     console.addCommand(kSandboxOwner, "garage_equip_null", "Fire the equip-preset event without its parameter block",
@@ -33,8 +52,7 @@ void Game::addHook(OwnerId owner, const std::string& eventName, HookCallback cal
 }
 
 ItemModState Game::itemMod() const {
-    const std::lock_guard<std::mutex> guard(lock);
-    return itemModState;
+    return ItemModState{console.valueOf(*itemModCode), parseNumber(console.valueOf(*itemModEnabled)).value_or(0) != 0};
 }
 
 std::vector<std::string> Game::receivedCommands() const {
@@ -97,35 +115,39 @@ void Game::fire(const std::string& eventName, void* parameters) {
     }
 }
 
+// The whole rest of the line is the code, blanks and quotes included, as Item Mod
+// takes it.
 void Game::setItemModCode(const Statement& statement) {
-    std::unique_lock<std::mutex> guard(lock);
-    received.push_back(statement.text);
+    record(statement);
     if (statement.rest.empty()) {
-        guard.unlock();
         console.print("Usage: cl_itemmod_code CODE");
         return;
     }
-    itemModState.code = statement.rest;
-    const ItemModListener listener = itemModListener;
-    guard.unlock();
+    console.setVariable(itemModCode, statement.rest);
     console.print("Item Mod code set: " + statement.rest);
+    ItemModListener listener;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        listener = itemModListener;
+    }
     if (listener) {
         listener(statement.rest);
     }
 }
 
 void Game::setItemModEnabled(const Statement& statement) {
-    std::unique_lock<std::mutex> guard(lock);
-    received.push_back(statement.text);
+    record(statement);
     if (statement.words.size() != 2 || (statement.words[1] != "0" && statement.words[1] != "1")) {
-        guard.unlock();
         console.print("Usage: cl_itemmod_enabled 0|1");
         return;
     }
-    const bool enabled = statement.words[1] == "1";
-    itemModState.enabled = enabled;
-    guard.unlock();
-    console.print(enabled ? "Item Mod enabled" : "Item Mod disabled");
+    console.setVariable(itemModEnabled, statement.words[1]);
+    console.print(statement.words[1] == "1" ? "Item Mod enabled" : "Item Mod disabled");
+}
+
+void Game::record(const Statement& statement) {
+    const std::lock_guard<std::mutex> guard(lock);
+    received.push_back(statement.text);
 }
 
 void Game::equipFromConsole(const Statement& statement) {

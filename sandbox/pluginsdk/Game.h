@@ -1,13 +1,14 @@
-// The game side of the sandbox: the item-mod state that cl_itemmod_code and
-// cl_itemmod_enabled change, a record of every statement they received, and the
-// garage, which equips presets and fires the equip-preset event to the hooks.
-// Any thread may use it: its data is behind its own lock, never held while a
-// hook or a listener runs.
+// The game side of the sandbox: Item Mod's console variables cl_itemmod_code and
+// cl_itemmod_enabled (what Item Mod wears), a record of every statement that named
+// them, and the garage, which equips presets and fires the equip-preset event to
+// the hooks. Any thread may use it: its data is behind its own lock (the
+// variables' values behind the console's), never held while a hook or a listener runs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct ItemModState {
     bool enabled = false;
 };
 
-// Told each Item Mod code as it is set, inside the handling of cl_itemmod_code.
+// Told each Item Mod code a console line sets, inside the handling of that line.
 using ItemModListener = std::function<void(const std::string& code)>;
 
 using HookCallback = std::function<void(ActorWrapper, void*, std::string)>;
@@ -37,7 +38,7 @@ struct EventHook {
 
 class PLUGINSDK_API Game {
 public:
-    // Registers the game's console commands.
+    // Registers the game's console commands and variables.
     explicit Game(Console& console);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -51,6 +52,7 @@ public:
     static bool parsePresetIndex(const std::string& text, std::int32_t& index);
     void equipPresetWithoutParameters();
 
+    // Read from the two variables, however they were set.
     ItemModState itemMod() const;
     // A copy: another thread may send a command meanwhile.
     std::vector<std::string> receivedCommands() const;
@@ -61,12 +63,14 @@ private:
     void fire(const std::string& eventName, void* parameters);
     void setItemModCode(const Statement& statement);
     void setItemModEnabled(const Statement& statement);
+    void record(const Statement& statement);
     void equipFromConsole(const Statement& statement);
 
     Console& console;
+    std::shared_ptr<ConsoleVariable> itemModCode;
+    std::shared_ptr<ConsoleVariable> itemModEnabled;
     mutable std::mutex lock;
     ItemModListener itemModListener;
-    ItemModState itemModState;
     std::vector<std::string> received;
     std::map<std::string, std::vector<EventHook>> hooks;
 };

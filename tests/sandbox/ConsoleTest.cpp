@@ -1,5 +1,5 @@
 // The sandbox console as a plug-in meets it: how lines become statements and
-// words, console variables, the game's item-mod commands, and the log.
+// words, console variables, the game's item-mod variables, and the log.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -176,6 +176,9 @@ TEST(GameSide, RecordsWhatTheGameReceived) {
         {"cl_itemmod_code q;cl_itemmod_enabled 1", {"cl_itemmod_code q", "cl_itemmod_enabled 1"}, {"q", true}},
         {"cl_itemmod_enabled 1; cl_itemmod_enabled 0", {"cl_itemmod_enabled 1", "cl_itemmod_enabled 0"}, {"", false}},
         {"cl_itemmod_enabled 2", {"cl_itemmod_enabled 2"}, {"", false}},
+        {"cl_itemmod_enabled 1 1", {"cl_itemmod_enabled 1 1"}, {"", false}},
+        {"cl_itemmod_code a; cl_itemmod_code", {"cl_itemmod_code a", "cl_itemmod_code"}, {"a", false}},
+        {"cl_itemmod_enabled 1; cl_itemmod_enabled", {"cl_itemmod_enabled 1", "cl_itemmod_enabled"}, {"", true}},
     };
     for (const GameCase& c : cases) {
         TempFolder freshFolder;
@@ -207,6 +210,132 @@ TEST_F(GameCommands, ClearingTheRecordStartsAfresh) {
     host.clearGameCommands();
     run("cl_itemmod_code z");
     EXPECT_EQ(host.gameCommands(), Lines{"cl_itemmod_code z"});
+}
+
+// Item Mod's code and switch are console variables, as in the game's loader: a
+// plug-in reads what a console line last set, and IsNull tells them from a name
+// no one registered.
+struct ReadCase {
+    const char* lines; // run before the plug-in reads
+    const char* name;
+    const char* read; // what the recorder logs: the handle, null or not, and its text
+};
+
+// Each case in a fresh host, with the recorder loaded there (one load per process
+// at a time, so not in a RecorderSession).
+TEST(ItemModReads, APluginReadsWhatTheConsoleSet) {
+    const ReadCase cases[] = {
+        {"", "cl_itemmod_code", "cl_itemmod_code: []"},
+        {"", "cl_itemmod_enabled", "cl_itemmod_enabled: [0]"},
+        {"cl_itemmod_code abc", "cl_itemmod_code", "cl_itemmod_code: [abc]"},
+        {"  cl_itemmod_code   a  b  ", "cl_itemmod_code", "cl_itemmod_code: [a  b  ]"},
+        {"cl_itemmod_code \"a b\"", "cl_itemmod_code", "cl_itemmod_code: [\"a b\"]"},
+        {"cl_itemmod_code x; cl_itemmod_code y", "cl_itemmod_code", "cl_itemmod_code: [y]"},
+        {"cl_itemmod_code x; cl_itemmod_code", "cl_itemmod_code", "cl_itemmod_code: [x]"},
+        {"rec_exec \"cl_itemmod_code x;y\"", "cl_itemmod_code", "cl_itemmod_code: [x]"},
+        {"cl_itemmod_enabled 1", "cl_itemmod_enabled", "cl_itemmod_enabled: [1]"},
+        {"cl_itemmod_enabled 1; cl_itemmod_enabled 0", "cl_itemmod_enabled", "cl_itemmod_enabled: [0]"},
+        {"cl_itemmod_enabled 1; cl_itemmod_enabled 2", "cl_itemmod_enabled", "cl_itemmod_enabled: [1]"},
+        {"cl_itemmod_enabled 1; cl_itemmod_enabled", "cl_itemmod_enabled", "cl_itemmod_enabled: [1]"},
+        {"", "rec_text", "rec_text: [start]"},
+        {"", "cl_itemmod_cod", "cl_itemmod_cod: null []"},
+        {"", "no_such_variable", "no_such_variable: null []"},
+        {"", "rec", "rec: null []"},
+        {"", "garage_equip", "garage_equip: null []"},
+    };
+    for (const ReadCase& c : cases) {
+        SandboxSession fresh(FIXTURE_RECORDER_PATH);
+        fresh.load();
+        fresh.run({c.lines});
+        EXPECT_EQ(fresh.run({std::string("rec_read ") + c.name}), Lines{c.read}) << "lines: " << c.lines;
+    }
+}
+
+// What Item Mod wears is what its variables hold, however they were set: a
+// plug-in's setValue changes it (a switch is held to 0..1), though only console
+// lines are in the game's record.
+TEST(ItemModReads, APluginsSetValueIsWhatItemModWears) {
+    const struct {
+        const char* line;
+        sandbox::ItemModState state;
+        const char* read; // the switch as a plug-in reads it after
+    } cases[] = {
+        {"rec_assign cl_itemmod_code 42", {"42", false}, "cl_itemmod_enabled: [0]"},
+        {"rec_assign cl_itemmod_enabled 1", {"", true}, "cl_itemmod_enabled: [1]"},
+        {"rec_assign cl_itemmod_enabled 7", {"", true}, "cl_itemmod_enabled: [1]"},
+        {"rec_assign cl_itemmod_enabled 1; rec_assign cl_itemmod_enabled -7", {"", false}, "cl_itemmod_enabled: [0]"},
+    };
+    for (const auto& c : cases) {
+        SandboxSession fresh(FIXTURE_RECORDER_PATH);
+        fresh.load();
+        fresh.run({c.line});
+        EXPECT_EQ(fresh.host.itemMod().code, c.state.code) << c.line;
+        EXPECT_EQ(fresh.host.itemMod().enabled, c.state.enabled) << c.line;
+        EXPECT_EQ(fresh.host.gameCommands(), Lines{}) << c.line;
+        EXPECT_EQ(fresh.run({"rec_read cl_itemmod_enabled"}), Lines{c.read}) << c.line;
+    }
+}
+
+class ItemModVariables : public RecorderSession {};
+
+// The game's variables are the game's: a plug-in gets no handle to one by
+// registering it, and what it tried leaves the value as it was. Its own variable
+// registered again is the one it has.
+TEST_F(ItemModVariables, APluginCannotRegisterTheGamesVariables) {
+    run("cl_itemmod_code abc");
+    const struct {
+        const char* name;
+        Lines output;
+    } cases[] = {
+        {"cl_itemmod_code",
+         {"Cannot register console variable cl_itemmod_code: the name is taken", "cl_itemmod_code: null []"}},
+        {"cl_itemmod_enabled",
+         {"Cannot register console variable cl_itemmod_enabled: the name is taken", "cl_itemmod_enabled: null []"}},
+        {"garage_equip", {"Cannot register console variable garage_equip: the name is taken", "garage_equip: null []"}},
+        {"rec_text", {"rec_text: [start]"}},
+        {"rec_new", {"rec_new: [registered]"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(std::string("rec_register ") + c.name), c.output) << c.name;
+    }
+    EXPECT_EQ(run("rec_read cl_itemmod_code; rec_read cl_itemmod_enabled"),
+              (Lines{"cl_itemmod_code: [abc]", "cl_itemmod_enabled: [0]"}));
+    EXPECT_EQ(host.itemMod().code, "abc");
+}
+
+// Set at the console, each variable tells its change callbacks first, then prints
+// the game's line; a line that sets the value it has changes nothing, and a line
+// the game refuses sets nothing. Each row follows the one before it.
+TEST_F(ItemModVariables, ChangeCallbacksHearConsoleLines) {
+    run("rec_watch cl_itemmod_code; rec_watch cl_itemmod_enabled");
+    const LineCase steps[] = {
+        {"cl_itemmod_code abc", {"cl_itemmod_code changed from [] to [abc]", "Item Mod code set: abc"}},
+        {"cl_itemmod_code abc", {"Item Mod code set: abc"}},
+        {"cl_itemmod_code  a b ", {"cl_itemmod_code changed from [abc] to [a b ]", "Item Mod code set: a b "}},
+        {"cl_itemmod_code", {"Usage: cl_itemmod_code CODE"}},
+        {"cl_itemmod_enabled 1", {"cl_itemmod_enabled changed from [0] to [1]", "Item Mod enabled"}},
+        {"cl_itemmod_enabled 2", {"Usage: cl_itemmod_enabled 0|1"}},
+        {"cl_itemmod_enabled 0 0", {"Usage: cl_itemmod_enabled 0|1"}},
+        {"cl_itemmod_enabled 0", {"cl_itemmod_enabled changed from [1] to [0]", "Item Mod disabled"}},
+    };
+    for (const LineCase& c : steps) {
+        EXPECT_EQ(run(c.line), c.output) << "line: " << c.line;
+    }
+}
+
+// Where the sandbox shows variables, the game's two are among them with their values.
+TEST_F(ItemModVariables, HelpListsThemAsVariables) {
+    run("  cl_itemmod_code   a  b  ; cl_itemmod_enabled 1");
+    const Lines help = run("help");
+    const auto has = [&help](const std::string& line) {
+        return std::find(help.begin(), help.end(), line) != help.end();
+    };
+    EXPECT_TRUE(has("cl_itemmod_code = a  b   - Set the Item Mod code: cl_itemmod_code CODE"));
+    EXPECT_TRUE(has("cl_itemmod_enabled = 1 - Switch Item Mod on or off: cl_itemmod_enabled 0|1"));
+    EXPECT_FALSE(has("cl_itemmod_code - Set the Item Mod code: cl_itemmod_code CODE"));
+    const Lines names = host.consoleNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "cl_itemmod_code"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "cl_itemmod_enabled"), names.end());
 }
 
 } // namespace

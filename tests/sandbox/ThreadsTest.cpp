@@ -190,6 +190,27 @@ TEST_F(HostThreads, TheItemModListenerMayRunAConsoleLineInsideAnApply) {
     EXPECT_EQ(host.gameCommands(), std::vector<std::string>{"cl_itemmod_code abc"});
 }
 
+// Item Mod's variables set by a line from another thread, as its commands were:
+// the game's handling, the change callbacks and a plug-in reading the value all
+// run on the game thread.
+TEST_F(HostThreads, ItemModVariablesAreSetOnTheGameThread) {
+    const std::thread::id game = host.gameThreadId();
+    ASSERT_NE(game, std::this_thread::get_id());
+    std::thread::id listenedOn;
+    host.setItemModListener([&listenedOn](const std::string&) { listenedOn = std::this_thread::get_id(); });
+    host.execute("rec_watch cl_itemmod_code; rec_watch cl_itemmod_enabled");
+    host.execute("cl_itemmod_code a b; cl_itemmod_enabled 1; rec_read cl_itemmod_code");
+    EXPECT_EQ(printed.take(), (std::vector<Printed>{
+                                  {"cl_itemmod_code changed from [] to [a b]", game},
+                                  {"Item Mod code set: a b", game},
+                                  {"cl_itemmod_enabled changed from [0] to [1]", game},
+                                  {"Item Mod enabled", game},
+                                  {"cl_itemmod_code: [a b]", game},
+                              }));
+    EXPECT_EQ(listenedOn, game);
+    EXPECT_EQ(host.gameCommands(), (std::vector<std::string>{"cl_itemmod_code a b", "cl_itemmod_enabled 1"}));
+}
+
 TEST(HostOnOneThread, RunsEverythingOnTheCallersThreadAndExecuteAfterTheTask) {
     const Watchdog watchdog("the host on one thread", 30s);
     TempFolder folder;
