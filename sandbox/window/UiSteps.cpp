@@ -42,7 +42,7 @@ std::vector<DrawnText> drawnOnPage() {
 }
 
 // The centre of the topmost run of exactly this text.
-bool find(const std::vector<DrawnText>& texts, const std::string& text, ImVec2& centre) {
+bool findIn(const std::vector<DrawnText>& texts, const std::string& text, ImVec2& centre) {
     for (const DrawnText& drawn : texts) {
         if (drawn.text == text) {
             centre = drawn.rect.GetCenter();
@@ -85,7 +85,7 @@ bool scrollUntilShown(SandboxWindow& window, const DrawnText& where, float notch
         window.scriptWheel(notch);
         window.frame();
         std::vector<DrawnText> after = drawnOnPage();
-        if (find(after, text, centre)) {
+        if (findIn(after, text, centre)) {
             return true;
         }
         if (sameInWindow(before, after, where.window)) {
@@ -101,7 +101,7 @@ bool scrollUntilShown(SandboxWindow& window, const DrawnText& where, float notch
 // a player looks for it.
 bool findOnPage(SandboxWindow& window, const std::string& text, ImVec2& centre) {
     const std::vector<DrawnText> texts = drawnOnPage();
-    if (find(texts, text, centre)) {
+    if (findIn(texts, text, centre)) {
         return true;
     }
     std::vector<std::string> scrolled;
