@@ -4,12 +4,14 @@
 //   [SECTION] List of bindings (view form, edit form, removals after the walk)
 //   [SECTION] New binding form
 //   [SECTION] Status, help and about
-// Item-mod codes reach text widgets only as "%s" arguments or as a text field's
-// buffer, and every colour pushed is popped around the one widget it is for.
+// Item-mod codes reach text widgets only as "%s" arguments, as a text field's
+// buffer, or whole through TextUnformatted, and every colour pushed is popped
+// around the one widget it is for.
 #include "ui/SettingsPanel.h"
 
 #include <cinttypes>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,8 @@ const ButtonColours kRemoveButton = {ImVec4(0.8f, 0.2f, 0.2f, 1.0f), ImVec4(1.0f
 
 // The number field's value from frame to frame; 1 whenever the library is loaded.
 int newPresetNumber = 1;
+// The equipped slot the list was last drawn for: a change brings its header into view.
+std::optional<std::int32_t> equippedSlotDrawn;
 
 // A button tinted with its own colours; the pressed colour stays the style's, and
 // both pushed colours are popped before the caller acts on the press.
@@ -142,8 +146,19 @@ void drawViewForm(SettingsPanelEdits& edits, std::int32_t slot, const std::strin
     ImGui::SameLine();
     ImGui::TextColored(kCodeColour, "%s", shownCode(code).text);
     if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("%s", code.c_str());
+        // A long code would run off the screen on one line: it wraps at the list's
+        // width. Unformatted, as no format buffer cuts it.
+        const float wrapWidth = ImGui::GetWindowWidth();
+        ImGui::BeginTooltip();
+        ImGui::PushTextWrapPos(wrapWidth);
+        ImGui::TextUnformatted(code.data(), code.data() + code.size());
+        ImGui::PopTextWrapPos();
+        ImGui::EndTooltip();
     }
+    // The number the console commands take, which the header's preset number is not.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::TextWrapped("Console slot: %d", static_cast<int>(slot));
+    ImGui::PopStyleColor();
     ImGui::Spacing();
     if (buttonWithColours("Edit", kEditButton)) {
         edits.editingSlot = slot;
@@ -158,8 +173,8 @@ void drawViewForm(SettingsPanelEdits& edits, std::int32_t slot, const std::strin
     }
 }
 
-void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, std::int32_t slot, std::string& code,
-                 std::vector<std::int32_t>& removals, SettingsPanelRequests& requests) {
+void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, bool equipChanged, std::int32_t slot,
+                 std::string& code, std::vector<std::int32_t>& removals, SettingsPanelRequests& requests) {
     // Every binding repeats the same labels; the slot keeps their identities apart.
     ImGui::PushID(slot);
     const bool equipped = slot == view.equippedSlot;
@@ -169,6 +184,11 @@ void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, std::
     ImGui::PushStyleColor(ImGuiCol_HeaderActive, colours.active);
     const bool open = ImGui::CollapsingHeader(headerLabel(slot, equipped).text);
     ImGui::PopStyleColor(3);
+    // Once per equip, so the list stays where the player scrolls it afterwards;
+    // the scroll takes effect on the next frame.
+    if (equipped && equipChanged) {
+        ImGui::SetScrollHereY(0.5f);
+    }
     if (open) {
         ImGui::Indent();
         if (slot == edits.editingSlot) {
@@ -183,6 +203,9 @@ void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, std::
 }
 
 void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
+    // With dozens of bindings the equipped one is easily out of sight in the list.
+    const bool equipChanged = view.equippedSlot != equippedSlotDrawn;
+    equippedSlotDrawn = view.equippedSlot;
     if (edits.bindings.empty()) {
         ImGui::TextDisabled("No bindings yet. Add one below!");
         return;
@@ -192,7 +215,7 @@ void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, 
     // removals wait until it is done. Empty, the list costs no allocation.
     std::vector<std::int32_t> removals;
     for (auto& [slot, code] : edits.bindings) {
-        drawBinding(edits, view, slot, code, removals, requests);
+        drawBinding(edits, view, equipChanged, slot, code, removals, requests);
     }
     for (const std::int32_t slot : removals) {
         edits.bindings.erase(slot);
@@ -260,7 +283,7 @@ void drawStatus(const SettingsPanelView& view, const BindingTable& bindings) {
     }
 }
 
-void drawHelp() {
+void drawHelp(const std::string& bindingFilePath) {
     if (ImGui::CollapsingHeader("Help")) {
         ImGui::Indent();
         ImGui::TextWrapped("How to use:\n"
@@ -270,6 +293,11 @@ void drawHelp() {
                            "4. Paste the code and click 'Add Binding'\n"
                            "5. When you switch to that garage preset, the Item Mod will auto-apply!\n"
                            "\n");
+        // What the steps leave unsaid, each on its own wrapped line.
+        ImGui::TextWrapped("The console counts presets from 0: Preset 1 is slot 0, so gv_bind 0 CODE binds Preset 1.");
+        ImGui::TextWrapped("'Add Binding' on a preset that has a code replaces that code.");
+        ImGui::TextWrapped("Equipping a preset without a binding leaves the current Item Mod look as it is.");
+        ImGui::TextWrapped("Your bindings are kept in the file %s", bindingFilePath.c_str());
         ImGui::Unindent();
     }
 }
@@ -285,7 +313,7 @@ SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const Setting
     drawSeparatorWithSpacing();
     drawStatus(view, edits.bindings);
     drawSeparatorWithSpacing();
-    drawHelp();
+    drawHelp(view.bindingFilePath);
     ImGui::Spacing();
     ImGui::TextDisabled(GORVANE_ABOUT_TEXT);
     return requests;

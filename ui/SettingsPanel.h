@@ -12,7 +12,7 @@ namespace gorvane {
 
 // What the page changes, taken as Dear ImGui's widgets take what they change. All
 // of it belongs to the plug-in and lasts from frame to frame; the page itself keeps
-// only the new binding's preset number.
+// only the new binding's preset number and the equipped slot it last drew.
 struct SettingsPanelEdits {
     BindingTable& bindings;
     std::optional<std::int32_t>& editingSlot; // none: no binding in edit mode
@@ -28,7 +28,7 @@ struct SettingsPanelView {
     // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
     bool bindingFileUnread;                   // shows the warning that nothing is saved
-    const std::string& bindingFilePath;       // the file the warning names, as the load found it
+    const std::string& bindingFilePath;       // the file the warning and Help name, as the load found it
 };
 
 // What the plug-in must do once the page is drawn.

@@ -76,11 +76,13 @@ void SandboxWindow::frame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     // After the backend, which has just read the real mouse into the same fields.
+    ImGuiIO& io = ImGui::GetIO();
     if (scriptedPointer) {
-        ImGuiIO& io = ImGui::GetIO();
         io.MousePos = scriptedPointer->position;
         io.MouseDown[ImGuiMouseButton_Left] = scriptedPointer->buttonDown;
     }
+    io.MouseWheel += scriptedWheel;
+    scriptedWheel = 0.0f;
     ImGui::NewFrame();
     panes.draw(ImGui::GetIO().DisplaySize);
     ImGui::Render();
@@ -104,6 +106,10 @@ void SandboxWindow::waitForInput() {
 
 void SandboxWindow::scriptPointer(const ImVec2& position, bool buttonDown) {
     scriptedPointer = ScriptedPointer{position, buttonDown};
+}
+
+void SandboxWindow::scriptWheel(float notches) {
+    scriptedWheel += notches;
 }
 
 bool SandboxWindow::closeRequested() const {

@@ -45,6 +45,9 @@ public:
     // in the window's coordinates, with the left button down or up.
     // kPointerAway takes it off the window.
     void scriptPointer(const ImVec2& position, bool buttonDown);
+    // The next frame turns the mouse wheel by this many notches where the pointer
+    // stands (positive: up the page), as the player's wheel would.
+    void scriptWheel(float notches);
 
     GLFWwindow* nativeWindow() const { return window; }
     ImGuiContext* uiContext() const { return context; }
@@ -58,6 +61,7 @@ private:
 
     HostPanes panes;
     std::optional<ScriptedPointer> scriptedPointer;
+    float scriptedWheel = 0.0f;
     GLFWwindow* window = nullptr;
     ImGuiContext* context = nullptr;
 };

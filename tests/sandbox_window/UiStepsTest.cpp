@@ -67,6 +67,56 @@ TEST_F(UiSteps, EachStepActsOnTheTextThePageDrew) {
     }
 }
 
+// Sixty bindings fill the list far beyond its height: a step finds a header out of
+// sight by turning the wheel over the list, down to the last and back up again.
+TEST_F(UiSteps, StepScrollsTheListToAHeaderOutOfSight) {
+    struct Case {
+        const char* what;
+        std::vector<UiStep> steps;
+        std::string shown;
+        std::string window;
+        std::string gone; // the header at the list's other end, scrolled out of sight
+    };
+    // The form of the last header opens below the list's edge: the hover scrolls to its code.
+    const Case cases[] = {
+        {"the last header, far below",
+         {press("Preset 60", "open"), hover("CodeOfSlot59")},
+         "CodeOfSlot59",
+         "##Tooltip",
+         "Preset 1"},
+        {"back up to the first",
+         {press("Preset 60", "open"), press("Preset 1", "open")},
+         "CodeOfSlot0",
+         "Settings/",
+         "Preset 60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SandboxSession session;
+        session.load();
+        std::vector<std::string> lines;
+        for (int slot = 0; slot < 60; ++slot) {
+            lines.push_back("gv_bind " + std::to_string(slot) + " CodeOfSlot" + std::to_string(slot));
+        }
+        session.run(lines);
+        sandbox::SandboxWindow window(session.host);
+        std::string error;
+        ASSERT_TRUE(window.open(false, error)) << error;
+        for (int frame = 0; frame < kFramesAfterSteps; ++frame) {
+            window.frame();
+        }
+        ASSERT_EQ(findDrawn(drawnTextOf(window), "Preset 60", "Settings/"), nullptr) << "out of sight at first";
+
+        ASSERT_TRUE(sandbox::runUiSteps(window, c.steps, error)) << error;
+        for (int frame = 0; frame < kFramesAfterSteps; ++frame) {
+            window.frame();
+        }
+        const std::vector<DrawnText> drawn = drawnTextOf(window);
+        EXPECT_NE(findDrawn(drawn, c.shown, c.window), nullptr);
+        EXPECT_EQ(findDrawn(drawn, c.gone, "Settings/"), nullptr);
+    }
+}
+
 // Only the settings page counts: "Preset 1" and "Equip" are the garage's buttons.
 TEST_F(UiSteps, StepWhoseTextThePageDoesNotShowFails) {
     struct Case {

@@ -247,6 +247,12 @@ void UiDriver::click(const char* label, const IdScope& scope) {
     frame();
 }
 
+void UiDriver::wheel(float notches) {
+    // Dear ImGui clears the wheel at the end of the frame.
+    context()->IO.MouseWheel = notches;
+    frame();
+}
+
 void UiDriver::holdCtrl(bool held) {
     context()->IO.KeyCtrl = held;
 }

@@ -83,6 +83,9 @@ public:
     void hover(const char* label, const IdScope& scope = {});
     void hover(const DrawnText& text);
     void click(const char* label, const IdScope& scope = {});
+    // One frame with the wheel turned by this many notches where the mouse stands
+    // (positive: up the page).
+    void wheel(float notches);
     void holdCtrl(bool held);
     void type(std::string_view text); // one frame with these characters queued
     void press(ImGuiKey key);         // down for one frame, up in the next

@@ -197,17 +197,25 @@ Part newBindingForm(const Colours& c) {
     };
 }
 
-Part helpAndAbout(const Colours& c, bool helpOpen) {
+// Help open names the binding file.
+Part helpAndAbout(const Colours& c, bool helpOpen, const std::string& bindingFile = {}) {
     Part part = {line(kSeparator, c.separator), line("Help", c.text)};
     if (helpOpen) {
-        part = part + Part{
-                          line("How to use:", c.text),
-                          line("1. Create a custom preset in BakkesMod's Item Mod menu", c.text),
-                          line("2. Copy the preset code", c.text),
-                          line("3. Enter the preset number (1-50) matching your garage preset", c.text),
-                          line("4. Paste the code and click 'Add Binding'", c.text),
-                          line("5. When you switch to that garage preset, the Item Mod will auto-apply!", c.text),
-                      };
+        part = part +
+               Part{
+                   line("How to use:", c.text),
+                   line("1. Create a custom preset in BakkesMod's Item Mod menu", c.text),
+                   line("2. Copy the preset code", c.text),
+                   line("3. Enter the preset number (1-50) matching your garage preset", c.text),
+                   line("4. Paste the code and click 'Add Binding'", c.text),
+                   line("5. When you switch to that garage preset, the Item Mod will auto-apply!", c.text),
+                   wrapped("The console counts presets from 0: Preset 1 is slot 0, so gv_bind 0 CODE binds "
+                           "Preset 1.",
+                           c.text),
+                   wrapped("'Add Binding' on a preset that has a code replaces that code.", c.text),
+                   wrapped("Equipping a preset without a binding leaves the current Item Mod look as it is.", c.text),
+                   wrapped("Your bindings are kept in the file " + bindingFile, c.text),
+               };
     }
     return part + Part{line("Gorvane 1.1.1", c.disabled)};
 }
@@ -284,6 +292,7 @@ const PageState kStates[] = {
          const Part viewForm = {
              line("BakkesMod Code:", c.text),
              on("first", kCode),
+             line("Console slot: 0", c.disabled),
              line("Edit", c.text),
              on("Remove", c.text),
          };
@@ -311,8 +320,9 @@ const PageState kStates[] = {
          t.bindThreeAndEquipOne();
          t.openHelp();
      },
-     [](const Colours& c, const std::string&) {
-         return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) + helpAndAbout(c, true);
+     [](const Colours& c, const std::string& bindingFile) {
+         return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) +
+                helpAndAbout(c, true, bindingFile);
      }},
     {"UnreadFileWarning", [](PanelLayout& t) { t.loadPluginWithBindingFileUnreadable(); },
      [](const Colours& c, const std::string& bindingFile) {

@@ -1,6 +1,10 @@
 // What the panel shows: texts and their colours, header labels and colours,
 // shown codes and tooltips, the enable checkbox, the help header.
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/ui/PanelTest.h"
 
@@ -168,6 +172,51 @@ TEST_F(PanelLook, CodesAreShownCutAtFortyBytesAndWholeInTheirTooltip) {
     }
 }
 
+// A code wider than the window wraps in its tooltip, every byte of it shown: also
+// past the length that Dear ImGui's formatted text would cut (3 071 bytes).
+TEST_F(PanelLook, LongCodesTooltipWrapsAtTheWindowsWidthAndHoldsTheWholeCode) {
+    const std::string code = longCode(3200);
+    console({"gv_bind 0 " + code});
+    openBinding(0, "Preset 1");
+    driver.hover(*driver.findText(code.substr(0, 37) + "...", "Host settings/BindingsList"));
+
+    std::string shown;
+    int lines = 0;
+    for (const DrawnText& text : driver.texts()) {
+        if (text.window.rfind("##Tooltip", 0) == 0) {
+            EXPECT_LE(text.rect.GetWidth(), driver.context()->IO.DisplaySize.x) << "line " << lines;
+            shown += text.text;
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(shown, code) << "the code has no blanks: its lines joined are the code";
+}
+
+// The number the console commands take, beside the header's preset number.
+TEST_F(PanelLook, ViewFormShowsTheConsoleSlotInTheDisabledColour) {
+    const ImU32 disabled = ImGui::ColorConvertFloat4ToU32(driver.context()->Style.Colors[ImGuiCol_TextDisabled]);
+    struct Case {
+        std::int32_t slot;
+        const char* header;
+        const char* line;
+    };
+    const Case cases[] = {
+        {-1, "Preset 0", "Console slot: -1"},
+        {0, "Preset 1", "Console slot: 0"},
+        {2147483647, "Preset 2147483648", "Console slot: 2147483647"},
+    };
+    console({"gv_bind -1 a", "gv_bind 0 b", "gv_bind 2147483647 c"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        openBinding(c.slot, c.header);
+        const DrawnText* line = driver.findText(c.line, "Host settings/BindingsList");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->colour, disabled);
+        driver.click(c.header, inBinding(c.slot)); // closed again, so the next header stays in view
+    }
+}
+
 TEST_F(PanelLook, CheckboxSetsGvEnabledAndFollowsTheConsole) {
     const char* label = "Enable automatic preset switching";
     EXPECT_TRUE(driver.item(label).checked());
@@ -203,17 +252,22 @@ TEST_F(PanelLook, HelpStartsClosedStaysOpenAndHoldsTheHowToText) {
         ++about;
     }
     ASSERT_NE(about, texts.end());
+    // The how-to text first, byte for byte; the lines Help adds after it are read
+    // in PanelLayoutTest.
+    EXPECT_EQ(kHowToText.size(), 268u);
+    const std::vector<std::string> howTo = visibleLines(kHowToText);
+    ASSERT_GT(about - first, static_cast<std::ptrdiff_t>(howTo.size()));
+    const auto added = first + static_cast<std::ptrdiff_t>(howTo.size());
     std::vector<std::string> lines;
-    for (auto it = first; it != about; ++it) {
+    for (auto it = first; it != added; ++it) {
         lines.push_back(it->text);
     }
-    EXPECT_EQ(kHowToText.size(), 268u);
-    EXPECT_EQ(lines, visibleLines(kHowToText));
+    EXPECT_EQ(lines, howTo);
 
     // Six lines and the blank line the text ends with, then the spacing below
-    // the text and Spacing() before the about text.
+    // the text before the first added line.
     const ImGuiContext& g = *driver.context();
-    EXPECT_EQ(about->position.y - first->position.y, 7 * g.FontSize + 2 * g.Style.ItemSpacing.y);
+    EXPECT_EQ(added->position.y - first->position.y, 7 * g.FontSize + g.Style.ItemSpacing.y);
 }
 
 TEST_F(PanelLook, HighestSlotShowsAsPreset2147483648) {

@@ -18,15 +18,19 @@ using Table = std::map<std::int32_t, std::string>;
 constexpr std::chrono::seconds kDeadlockLimit(60);
 
 // The page's stream keeps to slots 0 to 4, whose headers stay in view at the top
-// of the list; the console's stream to slots 25 to 49, below them. Slot 24, bound
+// of the list; the console's stream to slots 25 to 49, below them. Slot -1, bound
 // before both start, keeps the list from ever being empty: an empty list is one
 // line high, and the form under it would move between a frame and its click.
-constexpr std::int32_t kKeptSlot = 24;
+// An equip brings its header into view, so the console equips only slot -1, the
+// list's first (which leaves the list at its top), and slots nobody binds.
+constexpr std::int32_t kKeptSlot = -1;
+constexpr const char* kKeptCode = "kept";
 constexpr std::int32_t kPageSlots = 5;
 constexpr int kPageRounds = 24;
 constexpr std::int32_t kConsoleFirstSlot = 25;
 constexpr std::int32_t kConsoleSlots = 25;
 constexpr int kConsoleSteps = 300;
+constexpr std::int32_t kNeverBoundFirstSlot = 50;
 
 constexpr const char* kEnableSwitch = "Enable automatic preset switching";
 
@@ -51,7 +55,7 @@ std::vector<std::string> listOf(const Table& table) {
     return lines;
 }
 
-// Console lines and equips on slots 25 to 49, with what they must leave behind:
+// Console lines on slots 25 to 49 and equips, with what they must leave behind:
 // the bindings, and the lines sent to the game, in order (switching stays on).
 struct ConsoleStream {
     Table bindings;
@@ -70,9 +74,11 @@ struct ConsoleStream {
                 break;
             }
             case 2:
+                host.equipPreset(kKeptSlot);
+                expectSent(kKeptCode);
+                break;
             case 4:
-                host.equipPreset(slot);
-                expectApplied(slot);
+                host.equipPreset(kNeverBoundFirstSlot + slot - kConsoleFirstSlot); // applies nothing
                 break;
             case 3:
                 host.execute("gv_unbind " + slotText);
@@ -89,9 +95,13 @@ struct ConsoleStream {
     void expectApplied(std::int32_t slot) {
         const auto binding = bindings.find(slot);
         if (binding != bindings.end()) {
-            sent.push_back("cl_itemmod_code " + binding->second);
-            sent.push_back("cl_itemmod_enabled 1");
+            expectSent(binding->second);
         }
+    }
+
+    void expectSent(const std::string& code) {
+        sent.push_back("cl_itemmod_code " + code);
+        sent.push_back("cl_itemmod_enabled 1");
     }
 };
 
@@ -173,14 +183,14 @@ protected:
 
 TEST_F(PanelThreads, PageAndConsoleOnTwoThreadsEachLeaveWhatTheirOwnRulesGive) {
     const Watchdog watchdog("the page and the console on two threads", kDeadlockLimit);
-    run({"gv_bind " + std::to_string(kKeptSlot) + " kept"});
+    run({"gv_bind " + std::to_string(kKeptSlot) + " " + kKeptCode});
     driver.frame();
     ConsoleStream console;
     Table page;
     runBeside([&] { page = runPageStream(); }, [&] { console.run(host); });
 
     Table expected = page;
-    expected[kKeptSlot] = "kept";
+    expected[kKeptSlot] = kKeptCode;
     expected.insert(console.bindings.begin(), console.bindings.end());
     host.clearConsoleOutput();
     EXPECT_EQ(run({"gv_list"}), listOf(expected));

@@ -90,6 +90,32 @@ TEST(UiDriver, TypesIntoTheClickedFieldAndReadsItBack) {
     EXPECT_TRUE(driver.item("Tick").checked());
 }
 
+TEST(UiDriver, WheelScrollsTheRegionUnderTheMouseANotchAFrame) {
+    UiDriver driver([] {
+        ImGui::BeginChild("region", ImVec2(0, 100), true);
+        for (int line = 0; line < 50; ++line) {
+            ImGui::PushID(line);
+            ImGui::Button("line");
+            ImGui::PopID();
+        }
+        ImGui::EndChild();
+        ImGui::Button("below");
+    });
+    driver.frame();
+    const float top = driver.item("line", IdScope().push(0)).rect.Min.y;
+    driver.moveMouse(driver.item("line", IdScope().push(2)).rect.GetCenter());
+    driver.wheel(-1.0f);
+    // Dear ImGui's notch: five lines of text, less than two thirds of this region.
+    const float notch = 5 * driver.context()->FontSize;
+    EXPECT_EQ(driver.item("line", IdScope().push(0)).rect.Min.y, top - notch);
+    const float below = driver.item("below").rect.Min.y;
+    driver.frame();
+    EXPECT_EQ(driver.item("line", IdScope().push(0)).rect.Min.y, top - notch) << "one notch, one scroll";
+    driver.wheel(1.0f);
+    EXPECT_EQ(driver.item("line", IdScope().push(0)).rect.Min.y, top);
+    EXPECT_EQ(driver.item("below").rect.Min.y, below) << "only the region under the mouse scrolls";
+}
+
 TEST(UiDriver, FailedAssertionFailsTheTestAndTheNextFrameRuns) {
     struct Case {
         const char* fault;
