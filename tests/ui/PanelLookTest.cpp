@@ -259,3 +259,53 @@ TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
     EXPECT_TRUE(std::filesystem::is_directory(bindingFile())) << "the add was not saved over it";
     EXPECT_EQ(redText(), warning) << "the warning lasts while that load lasts";
 }
+
+// Lines the load left out are named in red under the title, where a player who
+// never opens the console looks first: how many and where they are kept, or that
+// nothing is saved while they cannot be. A clean file shows nothing there.
+TEST_F(PanelLook, LinesTheLoadLeftOutAreNamedInRedUnderTheTitle) {
+    const ImU32 red = packed(1.0f, 0.3f, 0.3f, 1.0f);
+    const auto redText = [&] {
+        std::string joined;
+        for (const DrawnText& text : driver.texts()) {
+            if (text.colour == red) {
+                joined += (joined.empty() ? "" : " ") + text.text;
+            }
+        }
+        return joined;
+    };
+    const auto underTheTitle = [&] {
+        const float subtitle = driver.findText("Bind BakkesMod item codes to garage presets")->rect.Max.y;
+        const float checkbox = driver.item("Enable automatic preset switching").rect.Min.y;
+        for (const DrawnText& text : driver.texts()) {
+            if (text.colour == red && (text.rect.Min.y < subtitle || text.rect.Max.y > checkbox)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    loadPluginWithBindingFile("1 a\r\n");
+    EXPECT_EQ(redText(), "") << "a clean file";
+
+    const std::filesystem::path firstCopy = bindingFile().parent_path() / "preset_bindings.unread.txt";
+    loadPluginWithBindingFile("1 a\r\njunk\r\n");
+    EXPECT_EQ(redText(), "1 line of preset_bindings.cfg was not loaded; it is kept in " + firstCopy.u8string());
+    EXPECT_TRUE(underTheTitle());
+    EXPECT_EQ(readFileBytes(firstCopy), "junk\r\n");
+
+    // Every other copy name taken: the copy cannot be made, so nothing is saved.
+    for (int number = 2; number <= 100; ++number) {
+        std::filesystem::create_directory(bindingFile().parent_path() /
+                                          ("preset_bindings.unread." + std::to_string(number) + ".txt"));
+    }
+    loadPluginWithBindingFile("1 a\r\nmore junk\r\n");
+    const std::string held = "Bindings not saved: 1 line of preset_bindings.cfg was not loaded and could not be "
+                             "copied to " +
+                             (bindingFile().parent_path() / "preset_bindings.unread.100.txt").u8string() +
+                             " (File exists); each save tries again";
+    EXPECT_EQ(redText(), held);
+    EXPECT_TRUE(underTheTitle());
+    EXPECT_EQ(console({"gv_bind 2 b"}).back(), held);
+    EXPECT_EQ(bindingFileBytes(), "1 a\r\nmore junk\r\n") << "the bind was not saved over the left-out line";
+    EXPECT_EQ(redText(), held);
+}
