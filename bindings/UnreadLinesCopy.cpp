@@ -33,8 +33,9 @@ bool keepUnreadLines(const std::filesystem::path& bindingFile, const UnreadLines
         return true;
     }
     const UnreadCopy copy = copyUnreadLines(bindingFile, lines.bytes);
-    const std::string count = lines.count == 1 ? "1 line of preset_bindings.cfg was not loaded"
-                                               : std::to_string(lines.count) + " lines of preset_bindings.cfg were not loaded";
+    const std::string count = lines.count == 1
+                                  ? "1 line of preset_bindings.cfg was not loaded"
+                                  : std::to_string(lines.count) + " lines of preset_bindings.cfg were not loaded";
     const std::string copyName = copy.path.u8string();
     if (!copy.error) {
         note = count + (lines.count == 1 ? "; it is kept in " : "; they are kept in ") + copyName;

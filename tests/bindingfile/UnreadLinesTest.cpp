@@ -33,8 +33,9 @@ TEST(UnreadLines, AreTheLinesThatGiveTheTableNothingAsTheFileHoldsThem) {
         {"a number sign", "# 1 x\n3 c\n", "# 1 x\n", 1, {{3, "c"}}},
         {"no code", "5\r\n5   \r\n6 f\r\n", "5\r\n5   \r\n", 2, {{6, "f"}}},
         {"slot out of range", "2147483648 x\r\n1 a\r\n-2147483649 y", "2147483648 x\r\n-2147483649 y", 2, {{1, "a"}}},
-        {"a NUL before the slot", "\0"
-                                  "3 x\r\n1 a\r\n"s,
+        {"a NUL before the slot",
+         "\0"
+         "3 x\r\n1 a\r\n"s,
          "\0"
          "3 x\r\n"s,
          1,
@@ -45,9 +46,12 @@ TEST(UnreadLines, AreTheLinesThatGiveTheTableNothingAsTheFileHoldsThem) {
         {"the file's order", "a\n1 x\nb\n1 y\nc", "a\n1 x\nb\nc", 4, {{1, "y"}}},
         {"blank lines are not kept", "\r\n \t\r\n\v\f\n\n1 a\r\n   ", "", 0, {{1, "a"}}},
         {"a lone CR belongs to its line", "x\ry\r\n\r\r\n", "x\ry\r\n", 1, {}},
-        {"the byte-order mark belongs to no line", "\xEF\xBB\xBF"
-                                                   "junk\r\n",
-         "junk\r\n", 1, {}},
+        {"the byte-order mark belongs to no line",
+         "\xEF\xBB\xBF"
+         "junk\r\n",
+         "junk\r\n",
+         1,
+         {}},
         {"a clean file", "-1 x y\r\n2 abc\r\n", "", 0, {{-1, "x y"}, {2, "abc"}}},
         {"an empty file", "", "", 0, {}},
     };

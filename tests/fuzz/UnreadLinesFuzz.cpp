@@ -27,8 +27,8 @@ bool blank(char c) {
 }
 
 struct OracleLine {
-    std::string_view raw;    // as the file holds it, line end included
-    std::string_view text;   // without its line end
+    std::string_view raw;  // as the file holds it, line end included
+    std::string_view text; // without its line end
     std::optional<long long> slot;
     std::string_view code;
 };

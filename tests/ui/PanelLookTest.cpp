@@ -28,6 +28,19 @@ constexpr std::string_view kHowToText =
     "preset number (1-50) matching your garage preset\n4. Paste the code and click 'Add Binding'\n5. When you switch "
     "to that garage preset, the Item Mod will auto-apply!\n\n";
 
+const ImU32 kWarningRed = packed(1.0f, 0.3f, 0.3f, 1.0f);
+
+// A warning wraps at the window's edge: its runs are the red ones, in order.
+std::string redTextOf(UiDriver& driver) {
+    std::string joined;
+    for (const DrawnText& text : driver.texts()) {
+        if (text.colour == kWarningRed) {
+            joined += (joined.empty() ? "" : " ") + text.text;
+        }
+    }
+    return joined;
+}
+
 } // namespace
 
 using PanelLook = PanelTest;
@@ -227,17 +240,8 @@ TEST_F(PanelLook, HighestSlotShowsAsPreset2147483648) {
 // must see it. A file that is simply missing shows nothing.
 TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
     const std::string warning = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
-    const ImU32 red = packed(1.0f, 0.3f, 0.3f, 1.0f);
-    // The warning wraps at the window's edge: its runs are the red ones, in order.
-    const auto redText = [&] {
-        std::string joined;
-        for (const DrawnText& text : driver.texts()) {
-            if (text.colour == red) {
-                joined += (joined.empty() ? "" : " ") + text.text;
-            }
-        }
-        return joined;
-    };
+    const ImU32 red = kWarningRed;
+    const auto redText = [&] { return redTextOf(driver); };
     EXPECT_EQ(redText(), "") << "no warning when the file is only missing";
 
     loadPluginWithBindingFileUnreadable();
@@ -264,16 +268,8 @@ TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
 // never opens the console looks first: how many and where they are kept, or that
 // nothing is saved while they cannot be. A clean file shows nothing there.
 TEST_F(PanelLook, LinesTheLoadLeftOutAreNamedInRedUnderTheTitle) {
-    const ImU32 red = packed(1.0f, 0.3f, 0.3f, 1.0f);
-    const auto redText = [&] {
-        std::string joined;
-        for (const DrawnText& text : driver.texts()) {
-            if (text.colour == red) {
-                joined += (joined.empty() ? "" : " ") + text.text;
-            }
-        }
-        return joined;
-    };
+    const ImU32 red = kWarningRed;
+    const auto redText = [&] { return redTextOf(driver); };
     const auto underTheTitle = [&] {
         const float subtitle = driver.findText("Bind BakkesMod item codes to garage presets")->rect.Max.y;
         const float checkbox = driver.item("Enable automatic preset switching").rect.Min.y;
