@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "bindings/BindingFile.h"
 #include "bindings/ReplaceFile.h"
@@ -76,12 +77,15 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
 
 } // namespace
 
-LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table) {
+LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table, UnreadLines* unread) {
     const std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
         return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
     }
-    parseBindings(*bytes, table);
+    UnreadLines lines = parseBindings(*bytes, table);
+    if (unread) {
+        *unread = std::move(lines);
+    }
     return LoadResult::Loaded;
 }
 

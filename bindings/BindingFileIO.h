@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bindings/BindingFile.h"
 #include "bindings/BindingTable.h"
 
 namespace gorvane {
@@ -20,9 +21,10 @@ enum class LoadResult {
     Unreadable, // the file may hold bindings, but they could not be read
 };
 
-// Adds the bindings of the file at `path` to `table`. Unless the file was read
-// whole, the table stays as it was.
-LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table);
+// Adds the bindings of the file at `path` to `table`, and gives the lines that added
+// nothing to `unread` when it is given. Unless the file was read whole, the table
+// stays as it was and no line is unread.
+LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table, UnreadLines* unread = nullptr);
 
 // Replaces the file at `path` with `table`, never leaving it torn; on failure the
 // old file stays as it was and false is returned.

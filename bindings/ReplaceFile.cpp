@@ -1,10 +1,11 @@
-// Crash-safe file replacement: write a temporary, flush, rename over the target. It
-// never does worse than a plain truncating rewrite would: a file that rewrite could
-// not open stays untouched, a link stays a link, the owner, permissions and extended
-// attributes (access lists) stay, and where a rename cannot keep those (a folder that
-// takes no new entries, a file with several names, an owner we may not give a file to,
-// an attribute we may not set, a file that is a mount point) or the disk has no room
-// for a temporary beside the old file, the file is rewritten in place.
+// Crash-safe file replacement: write a temporary, flush, rename over the target; and
+// making a new file that never replaces one. The replace never does worse than a
+// plain truncating rewrite would: a file that rewrite could not open stays untouched,
+// a link stays a link, the owner, permissions and extended attributes (access lists)
+// stay, and where a rename cannot keep those (a folder that takes no new entries, a
+// file with several names, an owner we may not give a file to, an attribute we may not
+// set, a file that is a mount point) or the disk has no room for a temporary beside
+// the old file, the file is rewritten in place.
 // The operating system's part is kept to plain calls (open, write, fsync, rename,
 // readlink, fchown, fsetxattr, ...; their Win32 counterparts) so that tests can make
 // each fail.
@@ -12,11 +13,13 @@
 //   [SECTION] Temporary names
 //   [SECTION] Windows: writing, reserving room, rewriting in place
 //   [SECTION] Windows: the replace
+//   [SECTION] Windows: a new file
 //   [SECTION] Linux: writing and flushing
 //   [SECTION] Linux: the file a link names
 //   [SECTION] Linux: extended attributes
 //   [SECTION] Linux: rewriting in place
 //   [SECTION] Linux: the replace
+//   [SECTION] Linux: a new file
 #include "bindings/ReplaceFile.h"
 
 #include <algorithm>
@@ -258,6 +261,22 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
     }
     const HANDLE reopened = openAsThePlainWrite(target);
     return reopened != INVALID_HANDLE_VALUE && rewriteInPlace(reopened, target, bytes);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Windows: a new file
+//-----------------------------------------------------------------------------
+
+std::error_code writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool written = file != INVALID_HANDLE_VALUE && writeAll(file, bytes) && FlushFileBuffers(file);
+    if (file != INVALID_HANDLE_VALUE && (!written || !CloseHandle(file))) {
+        abandon(written ? INVALID_HANDLE_VALUE : file, path);
+    } else if (written) {
+        return {};
+    }
+    return {static_cast<int>(GetLastError()), std::system_category()};
 }
 
 #else
@@ -563,6 +582,24 @@ bool replaceFileContents(const std::filesystem::path& target, std::string_view b
         ::close(old);
     }
     return syncFolder(file);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Linux: a new file
+//-----------------------------------------------------------------------------
+
+std::error_code writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    // O_EXCL takes no existing name, and follows no link, even a dangling one.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    // Linux releases the descriptor even when close fails, so it is not closed again.
+    if (written && ::close(fd) == 0 && syncFolder(path)) {
+        return {};
+    }
+    if (fd >= 0) {
+        abandon(written ? -1 : fd, path);
+    }
+    return {errno, std::generic_category()};
 }
 
 #endif

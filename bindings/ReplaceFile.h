@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace gorvane {
 
@@ -22,5 +23,10 @@ namespace gorvane {
 // write. Returns whether the new content is in place and flushed; the folder itself is
 // never created.
 bool replaceFileContents(const std::filesystem::path& target, std::string_view bytes);
+
+// Makes a new file holding `bytes`, flushed to disk, and never touches one that is
+// there: a name already taken (by a file, a folder or a link) fails. On any failure
+// no file is left at `path`. Returns the failed call's error, or none.
+std::error_code writeNewFile(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace gorvane

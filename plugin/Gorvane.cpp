@@ -16,6 +16,7 @@
 #include "bindings/ConsoleCommands.h"
 #include "GorvaneVersion.h"
 #include "bindings/PresetSwitching.h"
+#include "bindings/UnreadLinesCopy.h"
 #include "host/LoaderImGui.h"
 
 using BakkesMod::Plugin::PluginDescriptor;
@@ -125,43 +126,71 @@ void Gorvane::onUnload() {
 
 void Gorvane::loadBindings() {
     const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
-    // Read outside the lock: the page and the hook need not wait for the disk.
+    // Read outside the state lock: the page and the hook need not wait for the disk.
+    // The save lock keeps every save off the file until the lines this load left out
+    // are copied, or known to be held.
     BindingTable loaded;
-    const bool unread = loadBindingFile(file, loaded) == LoadResult::Unreadable;
+    bool unread = false;
+    std::string note;
     {
+        const std::lock_guard<std::mutex> saving(saveMutex);
+        UnreadLines lines;
+        unread = loadBindingFile(file, loaded, &lines) == LoadResult::Unreadable;
+        const bool kept = keepUnreadLines(file, lines, note);
         const std::lock_guard<std::mutex> guard(stateMutex);
         for (auto& [slot, code] : loaded) {
             bindings.insert_or_assign(slot, std::move(code));
         }
         bindingFileUnread = unread;
         bindingFilePath = file.u8string();
+        uncopiedLines = kept ? UnreadLines{} : std::move(lines);
+        unreadLinesNote = note;
     }
     if (unread) {
         consoleHandle->log(kBindingsNotLoaded);
+    }
+    if (!note.empty()) {
+        consoleHandle->log(note);
     }
 }
 
 void Gorvane::saveBindings() {
     const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
-    bool refused = false;
+    bool unread = false;
+    bool linesHeld = false;
+    std::string note;
     {
         // Whoever takes the save lock last formats the table last, so once the last
         // save returns the file holds the table's last state.
         const std::lock_guard<std::mutex> saving(saveMutex);
         std::string bytes;
+        UnreadLines uncopied;
         {
             const std::lock_guard<std::mutex> guard(stateMutex);
-            refused = bindingFileUnread;
-            if (!refused) {
+            unread = bindingFileUnread;
+            uncopied = uncopiedLines;
+            if (!unread) {
                 bytes = formatBindings(bindings);
             }
         }
-        if (!refused) {
+        // Lines the load left out are still only in the file: they go beside it first.
+        if (!unread && uncopied.count != 0) {
+            linesHeld = !keepUnreadLines(file, uncopied, note);
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            unreadLinesNote = note;
+            if (!linesHeld) {
+                uncopiedLines = {};
+            }
+        }
+        if (!unread && !linesHeld) {
             replaceFileContents(file, bytes);
         }
     }
-    if (refused) {
+    // A save that copied the lines says where they went, as the load would have.
+    if (unread) {
         consoleHandle->log(kBindingsNotSaved);
+    } else if (!note.empty()) {
+        consoleHandle->log(note);
     }
 }
 
@@ -310,7 +339,7 @@ void Gorvane::drawSettings() {
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
         SettingsPanelEdits edits{bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled};
-        requests = drawSettingsPanel(edits, {equippedSlot, bindingFileUnread, bindingFilePath});
+        requests = drawSettingsPanel(edits, {equippedSlot, bindingFileUnread, bindingFilePath, unreadLinesNote});
         enabledShown = enabled;
     }
     if (requests.enabledClicked) {

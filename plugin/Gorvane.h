@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/BakkesModPlugin.h"
+#include "bindings/BindingFile.h"
 #include "bindings/BindingTable.h"
 #include "ui/SettingsPanel.h"
 
@@ -75,4 +76,10 @@ private:
     // The file's full path in UTF-8, as the last load found it: the page's warning
     // names it on every frame without asking the host.
     std::string bindingFilePath;
+    // Lines the last load left out that are not yet copied beside the file: every
+    // save first tries to copy them, and is refused while it cannot.
+    gorvane::UnreadLines uncopiedLines;
+    // Where those lines are kept, or why saves are held, for the page; empty when
+    // the last load left no line out.
+    std::string unreadLinesNote;
 };

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 seconds=${FUZZ_SECONDS:-120}
-targets=(bindingfile slottext console)
+targets=(bindingfile slottext console unreadlines)
 
 cmake --preset fuzz
 cmake --build --preset fuzz

@@ -97,9 +97,16 @@ void drawSeparatorWithSpacing() {
 // [SECTION] Title and enable switch
 //-----------------------------------------------------------------------------
 
-void drawTitleAndSwitch(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
+void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
     ImGui::TextColored(kTitleColour, "Gorvane");
     ImGui::Text("Bind BakkesMod item codes to garage presets");
+    // Lines of the file that were not loaded: where to find them, or that nothing
+    // is saved until they are kept.
+    if (!view.unreadLinesNote.empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
+        ImGui::TextWrapped("%s", view.unreadLinesNote.c_str());
+        ImGui::PopStyleColor();
+    }
     ImGui::Separator();
     ImGui::Spacing();
     // The click has already flipped `enabled`; the plug-in passes it on to gv_enabled.
@@ -306,7 +313,7 @@ void drawHelp(const std::string& bindingFilePath) {
 
 SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view) {
     SettingsPanelRequests requests;
-    drawTitleAndSwitch(edits, requests);
+    drawTitleAndSwitch(edits, view, requests);
     drawBindingsList(edits, view, requests);
     drawSeparatorWithSpacing();
     drawNewBindingForm(edits, requests);

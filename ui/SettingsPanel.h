@@ -29,6 +29,8 @@ struct SettingsPanelView {
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
     bool bindingFileUnread;                   // shows the warning that nothing is saved
     const std::string& bindingFilePath;       // the file the warning and Help name, as the load found it
+    // Where the lines the load left out are kept, or why saves are held; empty: none.
+    const std::string& unreadLinesNote;
 };
 
 // What the plug-in must do once the page is drawn.

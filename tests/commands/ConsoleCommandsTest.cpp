@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/FolderEntries.h"
 #include "tests/support/SandboxSession.h"
 #include "tests/support/Unprivileged.h"
 
@@ -275,6 +277,111 @@ TEST(ConsoleCommandsFile, FileThatCannotBeReadKeepsItsBindings) {
     EXPECT_TRUE(child.passed) << "the warnings at load and at each save";
     EXPECT_EQ(readFileBytes(session.bindingFile()), bytes);
     EXPECT_EQ(fs::status(session.bindingFile()).permissions(), fs::perms::owner_write);
+}
+#endif
+
+// A hand-edited file: the lines a load leaves out (junk, a line without a code, a
+// slot past the 32-bit range, a NUL before the slot, a typo'd line its slot's later
+// line replaces) are copied beside the file before anything is saved, and the
+// console says how many and where; the next save writes the good lines. A later load
+// that leaves lines out copies them under a new name, and a clean file copies nothing.
+TEST(ConsoleCommandsFile, LinesALoadLeavesOutAreKeptBesideTheFile) {
+    using namespace std::string_literals;
+    SandboxSession session;
+    const std::string unread = "junk \x01\xFF\r\n5\r\n3 tihrd\r\n2147483648 x\r\n\0"
+                               "4 nul\r\n"s;
+    writeFileBytes(session.bindingFile(), "1 first\r\njunk \x01\xFF\r\n5\r\n3 tihrd\r\n\r\n2147483648 x\r\n\0"
+                                          "4 nul\r\n3 third\r\n9 ninth"s);
+    const fs::path copy = session.folder.path() / "preset_bindings.unread.txt";
+    ASSERT_TRUE(session.host.loadPlugin(GORVANE_PLUGIN_PATH));
+    EXPECT_EQ(session.host.consoleOutput(),
+              (Lines{"5 lines of preset_bindings.cfg were not loaded; they are kept in " + copy.u8string(),
+                     "Hooking preset change event...", "Gorvane loaded!"}));
+    EXPECT_EQ(readFileBytes(copy), unread);
+    EXPECT_EQ(session.run({"gv_list"}), (Lines{"Slot 1 -> first", "Slot 3 -> third", "Slot 9 -> ninth"}));
+    session.host.unloadPlugin();
+    const std::string good = "1 first\r\n3 third\r\n9 ninth\r\n";
+    EXPECT_EQ(readFileBytes(session.bindingFile()), good);
+
+    writeFileBytes(session.bindingFile(), good + "one more typo\r\n");
+    session.host.clearConsoleOutput();
+    ASSERT_TRUE(session.host.loadPlugin(GORVANE_PLUGIN_PATH));
+    const fs::path secondCopy = session.folder.path() / "preset_bindings.unread.2.txt";
+    ASSERT_FALSE(session.host.consoleOutput().empty());
+    EXPECT_EQ(session.host.consoleOutput().front(),
+              "1 line of preset_bindings.cfg was not loaded; it is kept in " + secondCopy.u8string());
+    EXPECT_EQ(readFileBytes(secondCopy), "one more typo\r\n");
+    EXPECT_EQ(readFileBytes(copy), unread) << "the first copy stays as it was";
+    session.host.unloadPlugin();
+
+    session.host.clearConsoleOutput();
+    ASSERT_TRUE(session.host.loadPlugin(GORVANE_PLUGIN_PATH));
+    EXPECT_EQ(session.host.consoleOutput(), (Lines{"Hooking preset change event...", "Gorvane loaded!"}));
+    EXPECT_EQ(folderEntries(session.folder.path()),
+              (std::vector<std::string>{"preset_bindings.cfg", "preset_bindings.unread.2.txt",
+                                        "preset_bindings.unread.txt"}));
+}
+
+#ifndef _WIN32
+// A folder that takes no new file, as an ordinary user meets it: the binding file
+// could still be rewritten in place, which would lose the lines the load left out,
+// so every save is refused and says why until the copy can be made; the first save
+// after that makes it, says where, and saves.
+TEST(ConsoleCommandsFile, LinesThatCannotBeCopiedHoldEverySave) {
+    SandboxSession session;
+    const fs::path folder = session.folder.path();
+    const std::string bytes = "1 mine\r\nnot a binding\r\n";
+    writeFileBytes(session.bindingFile(), bytes);
+    const fs::path library = folder / fs::path(GORVANE_PLUGIN_PATH).filename();
+    fs::copy_file(GORVANE_PLUGIN_PATH, library);
+    const UnprivilegedUser user = unprivilegedUser();
+    ASSERT_EQ(chown(folder.c_str(), user.uid, user.gid), 0);
+    ASSERT_EQ(chown(session.bindingFile().c_str(), user.uid, user.gid), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const std::string copy = (folder / "preset_bindings.unread.txt").u8string();
+    const std::string held =
+        "Bindings not saved: 1 line of preset_bindings.cfg was not loaded and could not be copied to " + copy +
+        " (Permission denied); each save tries again";
+
+    const ChildOutcome child = runAsNobody([&] {
+        Lines atLoad;
+        Lines atBind;
+        Lines afterFolderWritable;
+        std::string fileWhileHeld;
+        sandbox::PluginHost host(folder, sandbox::Threading::CallerThread);
+        if (!host.loadPlugin(library)) {
+            return false;
+        }
+        atLoad = host.consoleOutput();
+        host.clearConsoleOutput();
+        host.execute("gv_bind 3 new");
+        atBind = host.consoleOutput();
+        fileWhileHeld = readFileBytes(folder / "preset_bindings.cfg");
+        host.clearConsoleOutput();
+        if (chmod(folder.c_str(), 0755) != 0) {
+            return false;
+        }
+        host.execute("gv_bind 4 more");
+        afterFolderWritable = host.consoleOutput();
+        const bool passed =
+            atLoad == Lines{held, "Hooking preset change event...", "Gorvane loaded!"} && atBind == Lines{held} &&
+            fileWhileHeld == bytes &&
+            afterFolderWritable == Lines{"1 line of preset_bindings.cfg was not loaded; it is kept in " + copy};
+        if (!passed) {
+            // The child's findings, for the failure message.
+            for (const Lines* lines : {&atLoad, &atBind, &afterFolderWritable}) {
+                for (const std::string& line : *lines) {
+                    std::fprintf(stderr, "child console: %s\n", line.c_str());
+                }
+            }
+        }
+        host.unloadPlugin();
+        return passed;
+    });
+    ASSERT_TRUE(child.dropped) << "cannot run as the user nobody, so permissions cannot be shown";
+    EXPECT_TRUE(child.passed) << "held at load and at the bind, kept and saved once the folder takes the copy";
+    EXPECT_EQ(readFileBytes(folder / "preset_bindings.unread.txt"), "not a binding\r\n");
+    EXPECT_EQ(readFileBytes(session.bindingFile()), "1 mine\r\n3 new\r\n4 more\r\n");
 }
 #endif
 

@@ -32,6 +32,19 @@ constexpr std::string_view kHowToText =
     "preset number (1-50) matching your garage preset\n4. Paste the code and click 'Add Binding'\n5. When you switch "
     "to that garage preset, the Item Mod will auto-apply!\n\n";
 
+const ImU32 kWarningRed = packed(1.0f, 0.3f, 0.3f, 1.0f);
+
+// A warning wraps at the window's edge: its runs are the red ones, in order.
+std::string redTextOf(UiDriver& driver) {
+    std::string joined;
+    for (const DrawnText& text : driver.texts()) {
+        if (text.colour == kWarningRed) {
+            joined += (joined.empty() ? "" : " ") + text.text;
+        }
+    }
+    return joined;
+}
+
 } // namespace
 
 using PanelLook = PanelTest;
@@ -281,17 +294,8 @@ TEST_F(PanelLook, HighestSlotShowsAsPreset2147483648) {
 // must see it. A file that is simply missing shows nothing.
 TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
     const std::string warning = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
-    const ImU32 red = packed(1.0f, 0.3f, 0.3f, 1.0f);
-    // The warning wraps at the window's edge: its runs are the red ones, in order.
-    const auto redText = [&] {
-        std::string joined;
-        for (const DrawnText& text : driver.texts()) {
-            if (text.colour == red) {
-                joined += (joined.empty() ? "" : " ") + text.text;
-            }
-        }
-        return joined;
-    };
+    const ImU32 red = kWarningRed;
+    const auto redText = [&] { return redTextOf(driver); };
     EXPECT_EQ(redText(), "") << "no warning when the file is only missing";
 
     loadPluginWithBindingFileUnreadable();
@@ -312,4 +316,46 @@ TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
     EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 0 -> abc"});
     EXPECT_TRUE(std::filesystem::is_directory(bindingFile())) << "the add was not saved over it";
     EXPECT_EQ(redText(), warning) << "the warning lasts while that load lasts";
+}
+
+// Lines the load left out are named in red under the title, where a player who
+// never opens the console looks first: how many and where they are kept, or that
+// nothing is saved while they cannot be. A clean file shows nothing there.
+TEST_F(PanelLook, LinesTheLoadLeftOutAreNamedInRedUnderTheTitle) {
+    const ImU32 red = kWarningRed;
+    const auto redText = [&] { return redTextOf(driver); };
+    const auto underTheTitle = [&] {
+        const float subtitle = driver.findText("Bind BakkesMod item codes to garage presets")->rect.Max.y;
+        const float checkbox = driver.item("Enable automatic preset switching").rect.Min.y;
+        for (const DrawnText& text : driver.texts()) {
+            if (text.colour == red && (text.rect.Min.y < subtitle || text.rect.Max.y > checkbox)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    loadPluginWithBindingFile("1 a\r\n");
+    EXPECT_EQ(redText(), "") << "a clean file";
+
+    const std::filesystem::path firstCopy = bindingFile().parent_path() / "preset_bindings.unread.txt";
+    loadPluginWithBindingFile("1 a\r\njunk\r\n");
+    EXPECT_EQ(redText(), "1 line of preset_bindings.cfg was not loaded; it is kept in " + firstCopy.u8string());
+    EXPECT_TRUE(underTheTitle());
+    EXPECT_EQ(readFileBytes(firstCopy), "junk\r\n");
+
+    // Every other copy name taken: the copy cannot be made, so nothing is saved.
+    for (int number = 2; number <= 100; ++number) {
+        std::filesystem::create_directory(bindingFile().parent_path() /
+                                          ("preset_bindings.unread." + std::to_string(number) + ".txt"));
+    }
+    loadPluginWithBindingFile("1 a\r\nmore junk\r\n");
+    const std::string held = "Bindings not saved: 1 line of preset_bindings.cfg was not loaded and could not be "
+                             "copied to " +
+                             (bindingFile().parent_path() / "preset_bindings.unread.100.txt").u8string() +
+                             " (File exists); each save tries again";
+    EXPECT_EQ(redText(), held);
+    EXPECT_TRUE(underTheTitle());
+    EXPECT_EQ(console({"gv_bind 2 b"}).back(), held);
+    EXPECT_EQ(bindingFileBytes(), "1 a\r\nmore junk\r\n") << "the bind was not saved over the left-out line";
+    EXPECT_EQ(redText(), held);
 }
