@@ -70,7 +70,8 @@ UnbindOutcome unbindCommand(BindingTable& table, const CommandArguments& argumen
         return outcome;
     }
     outcome.removed = table.erase(*slot) > 0;
-    outcome.answer = outcome.removed ? "Unbound " + slotName(*slot) : "Nothing to unbind: " + slotName(*slot) + " has no binding";
+    outcome.answer =
+        outcome.removed ? "Unbound " + slotName(*slot) : "Nothing to unbind: " + slotName(*slot) + " has no binding";
     return outcome;
 }
 

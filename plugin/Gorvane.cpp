@@ -107,9 +107,10 @@ void Gorvane::onLoad() {
     consoleHandle->log("Gorvane loaded!");
 }
 
-void Gorvane::registerSwitch(const char* name, const char* defaultValue, const char* description,
-                             bool Gorvane::*field, void (Gorvane::*onChange)(std::string, CVarWrapper)) {
-    CVarWrapper variable = consoleHandle->registerCvar(name, defaultValue, description, true, true, 0.0f, true, 1.0f, true);
+void Gorvane::registerSwitch(const char* name, const char* defaultValue, const char* description, bool Gorvane::*field,
+                             void (Gorvane::*onChange)(std::string, CVarWrapper)) {
+    CVarWrapper variable =
+        consoleHandle->registerCvar(name, defaultValue, description, true, true, 0.0f, true, 1.0f, true);
     variable.addOnValueChanged([this, onChange](std::string oldValue, CVarWrapper changed) {
         (this->*onChange)(std::move(oldValue), changed);
     });
