@@ -49,7 +49,10 @@ const VerboseCase kCases[] = {
     {"gv_unbind x", {"Not a slot number: x"}, {}, {}},
     {"gv_unbind 42", {"Nothing to unbind: slot 42 (Preset 43) has no binding"}, {}, {}},
     {"gv_unbind 3", {"Unbound slot 3 (Preset 4)"}, {}, {}},
-    {"gv_list", {"Slot 1 -> a;b", "Slot 2 -> two", "Slot 3 -> abc"}, {"Slot 1 -> a;b", "Slot 2 -> two", "Slot 3 -> abc"}, {}},
+    {"gv_list",
+     {"Slot 1 -> a;b", "Slot 2 -> two", "Slot 3 -> abc"},
+     {"Slot 1 -> a;b", "Slot 2 -> two", "Slot 3 -> abc"},
+     {}},
     {"gv_apply", {"Usage: gv_apply SLOT (the slot counts from 0)"}, {}, {}},
     {"gv_apply x", {"Not a slot number: x"}, {}, {}},
     {"gv_apply 7", {"Nothing applied: slot 7 (Preset 8) has no binding"}, {}, {}},
@@ -120,8 +123,7 @@ TEST(VerboseAnswers, ASavedOneIsHonouredAtLoad) {
         EXPECT_EQ(session.run({"gv_unbind 4"}),
                   c.answers ? Lines{"Nothing to unbind: slot 4 (Preset 5) has no binding"} : Lines{})
             << label;
-        EXPECT_EQ(session.run({"gv_verbose"}), Lines{std::string("gv_verbose = ") + (c.answers ? "1" : "0")})
-            << label;
+        EXPECT_EQ(session.run({"gv_verbose"}), Lines{std::string("gv_verbose = ") + (c.answers ? "1" : "0")}) << label;
     }
 }
 
