@@ -12,6 +12,11 @@ namespace gorvane {
 // line splits), or null when it is safe to send unchanged.
 const char* unsendableCodeReason(std::string_view code);
 
+// Where a code is bound, the start of the line that says it will never be sent,
+// followed by unsendableCodeReason's words: the same rule as the send, so the two
+// can never disagree.
+inline constexpr const char* kNeverAppliedLead = "Binding stored, but it will not be applied: ";
+
 // True for a code that is empty or only white space: the loader finds no code on
 // its line, so stored it would vanish at the next load.
 bool isBlankCode(std::string_view code);

@@ -15,31 +15,64 @@ std::string numberedApplyDescription(std::int32_t slot) {
     return "Apply BakkesMod preset for slot " + std::to_string(slot);
 }
 
+namespace {
+
+// The answer to a command without the arguments it needs.
+std::string usage(const char* command, const char* arguments) {
+    return std::string("Usage: ") + command + " " + arguments + " (the slot counts from 0)";
+}
+
+std::string notASlot(const std::string& text) {
+    return "Not a slot number: " + text;
+}
+
+} // namespace
+
+std::string slotName(std::int32_t slot) {
+    return "slot " + std::to_string(slot) + " (Preset " + std::to_string(presetNumber(slot)) + ")";
+}
+
 BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments) {
     BindOutcome outcome;
     if (arguments.size() < 3) {
+        outcome.reply.answer = usage(kBindCommand.name, "SLOT CODE");
         return outcome;
     }
     const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
     if (!slot) {
+        outcome.reply.answer = notASlot(arguments[1]);
         return outcome;
     }
     const std::string& code = arguments[2];
     if (const char* reason = unstorableCodeReason(code)) {
-        outcome.refusal = std::string("Binding not stored: ") + reason;
+        outcome.reply.always = std::string("Binding not stored: ") + reason;
         return outcome;
     }
-    table[*slot] = code;
+    std::string& bound = table[*slot];
+    outcome.reply.answer = "Bound " + slotName(*slot) + " to " + code + (bound.empty() ? "" : ", replacing " + bound);
+    bound = code;
     outcome.changed = true;
+    if (const char* reason = unsendableCodeReason(code)) {
+        outcome.reply.always = std::string(kNeverAppliedLead) + reason;
+    }
     return outcome;
 }
 
-bool unbindCommand(BindingTable& table, const CommandArguments& arguments) {
+UnbindOutcome unbindCommand(BindingTable& table, const CommandArguments& arguments) {
+    UnbindOutcome outcome;
     if (arguments.size() < 2) {
-        return false;
+        outcome.answer = usage(kUnbindCommand.name, "SLOT");
+        return outcome;
     }
     const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
-    return slot && table.erase(*slot) > 0;
+    if (!slot) {
+        outcome.answer = notASlot(arguments[1]);
+        return outcome;
+    }
+    outcome.removed = table.erase(*slot) > 0;
+    outcome.answer =
+        outcome.removed ? "Unbound " + slotName(*slot) : "Nothing to unbind: " + slotName(*slot) + " has no binding";
+    return outcome;
 }
 
 std::vector<std::string> listCommand(const BindingTable& table) {
@@ -59,12 +92,25 @@ const std::string* boundCode(const BindingTable& table, std::int32_t slot) {
     return binding == table.end() ? nullptr : &binding->second;
 }
 
-const std::string* applyCommandCode(const BindingTable& table, const CommandArguments& arguments) {
+ApplyTarget applySlotTarget(const BindingTable& table, std::int32_t slot) {
+    ApplyTarget target;
+    target.slot = slot;
+    target.code = boundCode(table, slot);
+    if (!target.code) {
+        target.answer = "Nothing applied: " + slotName(slot) + " has no binding";
+    }
+    return target;
+}
+
+ApplyTarget applyCommandTarget(const BindingTable& table, const CommandArguments& arguments) {
     if (arguments.size() < 2) {
-        return nullptr;
+        return {0, nullptr, usage(kApplyCommand.name, "SLOT")};
     }
     const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
-    return slot ? boundCode(table, *slot) : nullptr;
+    if (!slot) {
+        return {0, nullptr, notASlot(arguments[1])};
+    }
+    return applySlotTarget(table, *slot);
 }
 
 } // namespace gorvane

@@ -28,18 +28,32 @@ inline constexpr std::int32_t kNumberedApplyCount = 10;
 std::string numberedApplyName(std::int32_t slot);        // "gv_apply_N"
 std::string numberedApplyDescription(std::int32_t slot); // "Apply BakkesMod preset for slot N"
 
-// What gv_bind did: the table changed, or the code was refused and `refusal` is
-// the one line to log. The caller logs it, after it has let go of the table.
-struct BindOutcome {
-    bool changed = false;
-    std::string refusal;
+// What a command has to say. The caller logs `answer` only at gv_verbose 1 and
+// `always` whatever gv_verbose holds, in that order, after it has let go of the
+// table; either may be empty.
+struct CommandReply {
+    std::string answer; // what the command did, or why it did nothing
+    std::string always; // a refused code, or a code stored that will never be sent
 };
 
-// gv_bind SLOT CODE. A code the file could not give back is refused.
+// What gv_bind did: `changed` when the table changed.
+struct BindOutcome {
+    bool changed = false;
+    CommandReply reply;
+};
+
+// gv_bind SLOT CODE. A code the file could not give back is refused; a code that
+// can never be sent is stored, and said so.
 BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments);
 
-// gv_unbind SLOT: true when a binding was removed.
-bool unbindCommand(BindingTable& table, const CommandArguments& arguments);
+// What gv_unbind did: `removed` when a binding went.
+struct UnbindOutcome {
+    bool removed = false;
+    std::string answer; // for gv_verbose 1
+};
+
+// gv_unbind SLOT.
+UnbindOutcome unbindCommand(BindingTable& table, const CommandArguments& arguments);
 
 // gv_list's log lines: one per binding in slot order, or "No bindings.".
 std::vector<std::string> listCommand(const BindingTable& table);
@@ -47,7 +61,21 @@ std::vector<std::string> listCommand(const BindingTable& table);
 // The code bound to the slot, or null when it has none.
 const std::string* boundCode(const BindingTable& table, std::int32_t slot);
 
-// gv_apply SLOT: the code to apply, or null when the slot is unreadable or unbound.
-const std::string* applyCommandCode(const BindingTable& table, const CommandArguments& arguments);
+// What an apply command asks for: the slot's code, or null with the answer that
+// says why nothing is applied (for gv_verbose 1).
+struct ApplyTarget {
+    std::int32_t slot = 0;
+    const std::string* code = nullptr;
+    std::string answer;
+};
+
+// gv_apply SLOT.
+ApplyTarget applyCommandTarget(const BindingTable& table, const CommandArguments& arguments);
+
+// gv_apply_N and every other apply of a given slot.
+ApplyTarget applySlotTarget(const BindingTable& table, std::int32_t slot);
+
+// "slot 3 (Preset 4)": the console's number and the page's, so either reader finds it.
+std::string slotName(std::int32_t slot);
 
 } // namespace gorvane

@@ -4,6 +4,7 @@
 
 #include "host/CVarManagerWrapper.h"
 #include "bindings/CodeSafety.h"
+#include "bindings/ConsoleCommands.h"
 
 namespace gorvane {
 
@@ -14,15 +15,29 @@ std::int32_t equippedSlotOf(const void* parameters) {
     return slot;
 }
 
-void sendItemModCode(CVarManagerWrapper& console, const std::string& code) {
+std::string appliedCodeLine(const AppliedCode& applied, const std::string& code, bool verbose) {
+    if (!verbose) {
+        return applied.heldBackReason ? std::string("Item-mod code not applied: ") + applied.heldBackReason
+                                      : std::string();
+    }
+    return applied.heldBackReason
+               ? "Item-mod code of " + slotName(applied.slot) + " not applied: " + applied.heldBackReason
+               : "Applied the code of " + slotName(applied.slot) + ": " + code;
+}
+
+AppliedCode sendItemModCode(CVarManagerWrapper& console, std::int32_t slot, const std::string& code, bool verbose) {
     // The console splits lines itself, so a code that could start a second
     // statement is held back rather than sent.
-    if (const char* reason = unsendableCodeReason(code)) {
-        console.log(std::string("Item-mod code not applied: ") + reason);
-        return;
+    const AppliedCode applied{slot, unsendableCodeReason(code)};
+    if (!applied.heldBackReason) {
+        console.executeCommand("cl_itemmod_code " + code, true);
+        console.executeCommand("cl_itemmod_enabled 1", true);
     }
-    console.executeCommand("cl_itemmod_code " + code, true);
-    console.executeCommand("cl_itemmod_enabled 1", true);
+    const std::string line = appliedCodeLine(applied, code, verbose);
+    if (!line.empty()) {
+        console.log(line);
+    }
+    return applied;
 }
 
 } // namespace gorvane

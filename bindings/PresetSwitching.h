@@ -16,8 +16,19 @@ inline constexpr const char* kEquipPresetEvent = "Function TAGame.GFxData_Loadou
 // integer. The block must not be null.
 std::int32_t equippedSlotOf(const void* parameters);
 
+// The last apply: the slot whose code was sent, or held back and why.
+struct AppliedCode {
+    std::int32_t slot;
+    const char* heldBackReason; // null: sent; else unsendableCodeReason's words
+};
+
 // Sends "cl_itemmod_code " and the code, then "cl_itemmod_enabled 1". A code that
-// could make the console run anything else is not sent: one log line says why.
-void sendItemModCode(CVarManagerWrapper& console, const std::string& code);
+// could make the console run anything else is not sent: the one line of
+// appliedCodeLine says why. Returns what was done.
+AppliedCode sendItemModCode(CVarManagerWrapper& console, std::int32_t slot, const std::string& code, bool verbose);
+
+// What an apply logs: a held-back code's line whatever gv_verbose holds, naming
+// the slot at gv_verbose 1; a sent code's line only at gv_verbose 1. Empty: nothing.
+std::string appliedCodeLine(const AppliedCode& applied, const std::string& code, bool verbose);
 
 } // namespace gorvane

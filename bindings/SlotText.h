@@ -27,4 +27,10 @@ constexpr bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Players count presets from 1, the console's slots from 0. Computed wide, so slot
+// 2147483647 reads 2147483648.
+constexpr std::int64_t presetNumber(std::int32_t slot) {
+    return std::int64_t{slot} + 1;
+}
+
 } // namespace gorvane

@@ -12,6 +12,7 @@
 
 #include "bindings/BindingFile.h"
 #include "bindings/BindingFileIO.h"
+#include "bindings/CodeSafety.h"
 #include "bindings/ReplaceFile.h"
 #include "bindings/ConsoleCommands.h"
 #include "GorvaneVersion.h"
@@ -78,18 +79,9 @@ void Gorvane::setUiContext(std::uintptr_t context) {
 void Gorvane::onLoad() {
     loadBindings();
 
-    {
-        CVarWrapper enabledVariable =
-            consoleHandle->registerCvar("gv_enabled", "1", "Enable Gorvane", true, true, 0.0f, true, 1.0f, true);
-        enabledVariable.addOnValueChanged([this](std::string oldValue, CVarWrapper variable) {
-            handleEnabledChanged(std::move(oldValue), variable);
-        });
-        // A host restores a saved value as it registers the variable, without a change
-        // notification: a player's saved 0 must switch us off from the start.
-        const bool restored = enabledVariable.getBoolValue();
-        const std::lock_guard<std::mutex> guard(stateMutex);
-        enabled = restored;
-    } // the handle is released here, before the commands are registered
+    registerSwitch("gv_enabled", "1", "Enable Gorvane", &Gorvane::enabled, &Gorvane::handleEnabledChanged);
+    registerSwitch("gv_verbose", "0", "Answer every Gorvane command in the console", &Gorvane::verbose,
+                   &Gorvane::handleVerboseChanged);
 
     const auto registerCommand = [this](const std::string& name, void (Gorvane::*handler)(std::vector<std::string>),
                                         const std::string& description) {
@@ -115,6 +107,20 @@ void Gorvane::onLoad() {
         });
     consoleHandle->log("Gorvane loaded!");
 }
+
+void Gorvane::registerSwitch(const char* name, const char* defaultValue, const char* description, bool Gorvane::*field,
+                             void (Gorvane::*onChange)(std::string, CVarWrapper)) {
+    CVarWrapper variable =
+        consoleHandle->registerCvar(name, defaultValue, description, true, true, 0.0f, true, 1.0f, true);
+    variable.addOnValueChanged([this, onChange](std::string oldValue, CVarWrapper changed) {
+        (this->*onChange)(std::move(oldValue), changed);
+    });
+    // A host restores a saved value as it registers the variable, without a change
+    // notification: a player's saved 0 must switch us off from the start.
+    const bool restored = variable.getBoolValue();
+    const std::lock_guard<std::mutex> guard(stateMutex);
+    this->*field = restored;
+} // the handle is released here, before the next registration
 
 void Gorvane::onUnload() {
     saveBindings();
@@ -198,30 +204,18 @@ void Gorvane::saveBindings() {
 // [SECTION] Preset switching
 //-----------------------------------------------------------------------------
 
-namespace {
-
-// A copy of the code to apply, taken under the lock: the table may change once
-// the lock is let go, while the two command lines are sent.
-std::optional<std::string> codeToApply(const std::string* code) {
-    return code ? std::optional<std::string>(*code) : std::nullopt;
+std::optional<Gorvane::PendingApply> Gorvane::takeApply(std::int32_t slot) {
+    const std::string* code = boundCode(bindings, slot);
+    if (!code) {
+        return std::nullopt;
+    }
+    lastApplied = AppliedCode{slot, unsendableCodeReason(*code)};
+    return PendingApply{slot, *code, verbose};
 }
 
-} // namespace
-
-void Gorvane::applyCode(const std::string& code) {
+void Gorvane::sendApply(const PendingApply& apply) {
     if (consoleHandle) {
-        sendItemModCode(*consoleHandle, code);
-    }
-}
-
-void Gorvane::applyBinding(std::int32_t slot) {
-    std::optional<std::string> code;
-    {
-        const std::lock_guard<std::mutex> guard(stateMutex);
-        code = codeToApply(boundCode(bindings, slot));
-    }
-    if (code) {
-        applyCode(*code);
+        sendItemModCode(*consoleHandle, apply.slot, apply.code, apply.verbose);
     }
 }
 
@@ -230,29 +224,37 @@ void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::
         return;
     }
     const std::int32_t slot = equippedSlotOf(parameters);
-    std::optional<std::string> code;
+    std::optional<PendingApply> apply;
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
         if (!enabled) {
             return;
         }
         equippedSlot = slot;
-        code = codeToApply(boundCode(bindings, slot));
+        apply = takeApply(slot);
     }
-    if (code) {
-        applyCode(*code);
+    if (apply) {
+        sendApply(*apply);
     }
 }
 
 void Gorvane::handleEnabledChanged(std::string /*oldValue*/, CVarWrapper variable) {
+    followSwitch(&Gorvane::enabled, variable);
+}
+
+void Gorvane::handleVerboseChanged(std::string /*oldValue*/, CVarWrapper variable) {
+    followSwitch(&Gorvane::verbose, variable);
+}
+
+void Gorvane::followSwitch(bool Gorvane::*field, CVarWrapper& variable) {
     // The variable is read without the lock held. Two changes on two threads may
     // store their readings out of order, so a reading is kept only when the
     // variable still holds it afterwards; else the newer value is stored too, and
-    // `enabled` ends as the variable's last value.
+    // the field ends as the variable's last value.
     for (bool value = variable.getBoolValue();;) {
         {
             const std::lock_guard<std::mutex> guard(stateMutex);
-            enabled = value;
+            this->*field = value;
         }
         const bool now = variable.getBoolValue();
         if (now == value) {
@@ -263,20 +265,29 @@ void Gorvane::handleEnabledChanged(std::string /*oldValue*/, CVarWrapper variabl
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] Console commands: a failing command says nothing, and a change
-// already made to the table stays made.
+// [SECTION] Console commands: at gv_verbose 0 a failing command says nothing
+// but the lines that are always said; a change already made to the table stays made.
 //-----------------------------------------------------------------------------
+
+void Gorvane::logReply(const std::string& answer, const std::string& always, bool verboseAnswer) {
+    if (verboseAnswer && !answer.empty()) {
+        consoleHandle->log(answer);
+    }
+    if (!always.empty()) {
+        consoleHandle->log(always);
+    }
+}
 
 void Gorvane::handleBind(std::vector<std::string> arguments) {
     try {
         BindOutcome outcome;
+        bool answering = false;
         {
             const std::lock_guard<std::mutex> guard(stateMutex);
             outcome = bindCommand(bindings, arguments);
+            answering = verbose;
         }
-        if (!outcome.refusal.empty()) {
-            consoleHandle->log(outcome.refusal);
-        }
+        logReply(outcome.reply.answer, outcome.reply.always, answering);
         if (outcome.changed) {
             saveBindings();
         }
@@ -286,12 +297,15 @@ void Gorvane::handleBind(std::vector<std::string> arguments) {
 
 void Gorvane::handleUnbind(std::vector<std::string> arguments) {
     try {
-        bool removed = false;
+        UnbindOutcome outcome;
+        bool answering = false;
         {
             const std::lock_guard<std::mutex> guard(stateMutex);
-            removed = unbindCommand(bindings, arguments);
+            outcome = unbindCommand(bindings, arguments);
+            answering = verbose;
         }
-        if (removed) {
+        logReply(outcome.answer, {}, answering);
+        if (outcome.removed) {
             saveBindings();
         }
     } catch (...) {
@@ -311,20 +325,29 @@ void Gorvane::handleList(std::vector<std::string> /*arguments*/) {
 
 void Gorvane::handleApply(std::vector<std::string> arguments) {
     try {
-        std::optional<std::string> code;
-        {
-            const std::lock_guard<std::mutex> guard(stateMutex);
-            code = codeToApply(applyCommandCode(bindings, arguments));
-        }
-        if (code) {
-            applyCode(*code);
-        }
+        std::unique_lock<std::mutex> guard(stateMutex);
+        applyAsked(applyCommandTarget(bindings, arguments), guard);
     } catch (...) {
     }
 }
 
 void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*arguments*/) {
-    applyBinding(slot);
+    try {
+        std::unique_lock<std::mutex> guard(stateMutex);
+        applyAsked(applySlotTarget(bindings, slot), guard);
+    } catch (...) {
+    }
+}
+
+void Gorvane::applyAsked(const ApplyTarget& target, std::unique_lock<std::mutex>& guard) {
+    const std::optional<PendingApply> apply = target.code ? takeApply(target.slot) : std::nullopt;
+    const bool answering = verbose;
+    guard.unlock();
+    if (apply) {
+        sendApply(*apply);
+    } else if (answering) {
+        consoleHandle->log(target.answer);
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -336,14 +359,19 @@ void Gorvane::drawSettings() {
     // calls only Dear ImGui. What it asks of the host waits until the lock is let go.
     SettingsPanelRequests requests;
     bool enabledShown = false;
+    bool verboseShown = false;
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
-        SettingsPanelEdits edits{bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled};
-        requests = drawSettingsPanel(edits, {equippedSlot, bindingFileUnread, bindingFilePath, unreadLinesNote});
+        SettingsPanelEdits edits{bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled, verbose, addFeedback};
+        requests = drawSettingsPanel(edits, {equippedSlot, bindingFileUnread, bindingFilePath, unreadLinesNote, lastApplied});
         enabledShown = enabled;
+        verboseShown = verbose;
     }
     if (requests.enabledClicked) {
         consoleHandle->getCvar("gv_enabled").setValue(enabledShown ? 1 : 0);
+    }
+    if (requests.verboseClicked) {
+        consoleHandle->getCvar("gv_verbose").setValue(verboseShown ? 1 : 0);
     }
     if (requests.saveBindings) {
         saveBindings();

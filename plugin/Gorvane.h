@@ -20,6 +20,7 @@
 #include "host/BakkesModPlugin.h"
 #include "bindings/BindingFile.h"
 #include "bindings/BindingTable.h"
+#include "bindings/ConsoleCommands.h"
 #include "ui/SettingsPanel.h"
 
 class CVarWrapper;
@@ -41,12 +42,10 @@ public:
 
     void loadBindings();
     void saveBindings();
-    void applyCode(const std::string& code);
-    // applyCode with the slot's code, when the slot has one.
-    void applyBinding(std::int32_t slot);
 
     void handleEquipPreset(ActorWrapper caller, void* parameters, std::string eventName);
     void handleEnabledChanged(std::string oldValue, CVarWrapper variable);
+    void handleVerboseChanged(std::string oldValue, CVarWrapper variable);
     void handleBind(std::vector<std::string> arguments);
     void handleUnbind(std::vector<std::string> arguments);
     void handleList(std::vector<std::string> arguments);
@@ -57,6 +56,27 @@ private:
     // Tests and benchmarks read and set the fields through this one class
     // (tests/support/PluginFields.h), under stateMutex as the plug-in does.
     friend class PluginFieldAccess;
+
+    // A code on its way to the console, copied under the lock: the table may
+    // change once the lock is let go, while the command lines are sent.
+    struct PendingApply {
+        std::int32_t slot;
+        std::string code;
+        bool verbose;
+    };
+    // Under stateMutex: the slot's code to send, if it has one, noted as the last apply.
+    std::optional<PendingApply> takeApply(std::int32_t slot);
+    // Without the lock: sends it, or holds it back, with its log line.
+    void sendApply(const PendingApply& apply);
+    // Registers a 0/1 variable that `field` follows, restoring a saved value.
+    void registerSwitch(const char* name, const char* defaultValue, const char* description, bool Gorvane::*field,
+                        void (Gorvane::*onChange)(std::string, CVarWrapper));
+    void followSwitch(bool Gorvane::*field, CVarWrapper& variable);
+    // gv_apply and gv_apply_N, called with the lock held by `guard`: sends the
+    // target's code, or answers why there is none; lets go of the lock first.
+    void applyAsked(const gorvane::ApplyTarget& target, std::unique_lock<std::mutex>& guard);
+    // Logs a command's reply: the answer only at gv_verbose 1.
+    void logReply(const std::string& answer, const std::string& always, bool verbose);
 
     // Saves run one at a time and in the order they take it; a save holds the state
     // lock only while it formats the bytes, so an equip never waits for a disk.
@@ -70,6 +90,9 @@ private:
     std::string newCodeBuffer;                // the new-binding form's code field
     std::string editCodeBuffer;               // the edit form's code field
     bool enabled = true;
+    bool verbose = false; // gv_verbose: every command answers in the console
+    gorvane::AddFeedback addFeedback;
+    std::optional<gorvane::AppliedCode> lastApplied; // none until a code is applied
     // Set by a load that found the file but could not read it; every save is then
     // refused until the next load, so the bindings in it are never written over.
     bool bindingFileUnread = false;

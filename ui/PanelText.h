@@ -8,15 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/SlotText.h"
+
 namespace gorvane {
 
 // Longest code shown whole in the list; a longer one is cut to leave room for "...".
 constexpr std::size_t kShownCodeLimit = 40;
-
-// The panel counts presets from 1. Computed wide, so slot 2147483647 reads 2147483648.
-constexpr std::int64_t presetNumber(std::int32_t slot) {
-    return std::int64_t{slot} + 1;
-}
 
 struct HeaderLabel {
     char text[sizeof("Preset -2147483647 (Equipped)")];

@@ -10,6 +10,7 @@
 #include "ui/SettingsPanel.h"
 
 #include <cinttypes>
+#include <cstdarg>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -87,6 +88,27 @@ void codeField(const char* label, std::string& text) {
     ImGui::InputText(label, text.data(), text.size() + 1, ImGuiInputTextFlags_CallbackResize, resizeCodeText, &text);
 }
 
+// One wrapped line in a colour: the warning colour for what went wrong, the
+// disabled colour for hints.
+void wrappedLine(const ImVec4& colour, const char* format, ...) IM_FMTARGS(2);
+void wrappedLine(const ImVec4& colour, const char* format, ...) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    va_list arguments;
+    va_start(arguments, format);
+    ImGui::TextWrappedV(format, arguments);
+    va_end(arguments);
+    ImGui::PopStyleColor();
+}
+
+const ImVec4& hintColour() {
+    return ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled);
+}
+
+// Said wherever a code is bound that the send would hold back.
+void neverAppliedLine(const char* reason) {
+    wrappedLine(kWarningColour, "%s%s", kNeverAppliedLead, reason);
+}
+
 void drawSeparatorWithSpacing() {
     ImGui::Spacing();
     ImGui::Separator();
@@ -112,6 +134,10 @@ void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view
     // The click has already flipped `enabled`; the plug-in passes it on to gv_enabled.
     if (ImGui::Checkbox("Enable automatic preset switching", &edits.enabled)) {
         requests.enabledClicked = true;
+    }
+    // As above, for gv_verbose.
+    if (ImGui::Checkbox("Answer every console command (gv_verbose)", &edits.verbose)) {
+        requests.verboseClicked = true;
     }
     drawSeparatorWithSpacing();
     ImGui::TextColored(kListHeadingColour, "Your Bindings");
@@ -163,9 +189,10 @@ void drawViewForm(SettingsPanelEdits& edits, std::int32_t slot, const std::strin
         ImGui::EndTooltip();
     }
     // The number the console commands take, which the header's preset number is not.
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
-    ImGui::TextWrapped("Console slot: %d", static_cast<int>(slot));
-    ImGui::PopStyleColor();
+    wrappedLine(hintColour(), "Console slot: %d", static_cast<int>(slot));
+    if (const char* reason = unsendableCodeReason(code)) {
+        neverAppliedLine(reason);
+    }
     ImGui::Spacing();
     if (buttonWithColours("Edit", kEditButton)) {
         edits.editingSlot = slot;
@@ -241,12 +268,31 @@ void addBinding(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
     // White space alone would not load back from the file: it adds nothing, as an
     // empty field does.
     if (isBlankCode(edits.newCodeBuffer)) {
+        edits.addFeedback = {true, std::nullopt};
         return;
     }
     edits.bindings[newPresetNumber - 1] = edits.newCodeBuffer;
+    edits.addFeedback = {false, newPresetNumber - 1};
     requests.saveBindings = true;
     // The field shows empty and keeps its storage; the preset number stays.
     edits.newCodeBuffer.clear();
+}
+
+// What the last press did, while it still holds: the request for a code until the
+// field holds one, the never-applied line while the added slot keeps such a code.
+void drawAddFeedback(const SettingsPanelEdits& edits) {
+    const AddFeedback& feedback = edits.addFeedback;
+    if (feedback.askedForCode && isBlankCode(edits.newCodeBuffer)) {
+        wrappedLine(kWarningColour, "Nothing added: enter a BakkesMod code, then click 'Add Binding'.");
+    }
+    if (feedback.addedSlot) {
+        const auto added = edits.bindings.find(*feedback.addedSlot);
+        if (added != edits.bindings.end()) {
+            if (const char* reason = unsendableCodeReason(added->second)) {
+                neverAppliedLine(reason);
+            }
+        }
+    }
 }
 
 void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
@@ -261,17 +307,21 @@ void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& reques
     ImGui::Text("BakkesMod Code:");
     ImGui::SetNextItemWidth(400);
     codeField("##newcode", edits.newCodeBuffer);
+    if (edits.bindings.count(newPresetNumber - 1) != 0) {
+        wrappedLine(hintColour(), "Preset %d already has a code: 'Add Binding' will replace it.", newPresetNumber);
+    }
     ImGui::Spacing();
     if (buttonWithColours("Add Binding", kGreenButton, ImVec2(150, 0))) {
         addBinding(edits, requests);
     }
+    drawAddFeedback(edits);
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Status, help and about
 //-----------------------------------------------------------------------------
 
-void drawStatus(const SettingsPanelView& view, const BindingTable& bindings) {
+void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits) {
     // Players who never open the console must still learn that changes are not kept.
     if (view.bindingFileUnread) {
         ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
@@ -282,11 +332,24 @@ void drawStatus(const SettingsPanelView& view, const BindingTable& bindings) {
                            "again or restart the game.",
                            view.bindingFilePath.c_str());
     }
-    ImGui::Text("Total bindings: %d", static_cast<int>(bindings.size()));
+    ImGui::Text("Total bindings: %d", static_cast<int>(edits.bindings.size()));
     // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0
     // is still marked equipped in its header.
     if (view.equippedSlot && *view.equippedSlot >= 0) {
         ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(*view.equippedSlot));
+    }
+    // What the last apply did: the look the player wears came from it.
+    if (view.lastApplied) {
+        const std::int64_t preset = presetNumber(view.lastApplied->slot);
+        if (view.lastApplied->heldBackReason) {
+            wrappedLine(kWarningColour, "Preset %" PRId64 "'s code was not applied: %s", preset,
+                        view.lastApplied->heldBackReason);
+        } else {
+            ImGui::TextWrapped("Last applied: Preset %" PRId64, preset);
+        }
+    }
+    if (!edits.enabled) {
+        wrappedLine(hintColour(), "Switching is off: equipping a preset applies nothing.");
     }
 }
 
@@ -318,7 +381,7 @@ SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const Setting
     drawSeparatorWithSpacing();
     drawNewBindingForm(edits, requests);
     drawSeparatorWithSpacing();
-    drawStatus(view, edits.bindings);
+    drawStatus(view, edits);
     drawSeparatorWithSpacing();
     drawHelp(view.bindingFilePath);
     ImGui::Spacing();

@@ -7,8 +7,15 @@
 #include <string>
 
 #include "bindings/BindingTable.h"
+#include "bindings/PresetSwitching.h"
 
 namespace gorvane {
+
+// What the last "Add Binding" press left to say under the form.
+struct AddFeedback {
+    bool askedForCode = false;             // pressed with an empty or blank field
+    std::optional<std::int32_t> addedSlot; // the slot the last add bound
+};
 
 // What the page changes, taken as Dear ImGui's widgets take what they change. All
 // of it belongs to the plug-in and lasts from frame to frame; the page itself keeps
@@ -21,6 +28,8 @@ struct SettingsPanelEdits {
     std::string& newCodeBuffer;
     std::string& editCodeBuffer;
     bool& enabled;
+    bool& verbose; // gv_verbose's checkbox
+    AddFeedback& addFeedback;
 };
 
 // What the page only shows.
@@ -31,12 +40,14 @@ struct SettingsPanelView {
     const std::string& bindingFilePath;       // the file the warning and Help name, as the load found it
     // Where the lines the load left out are kept, or why saves are held; empty: none.
     const std::string& unreadLinesNote;
+    std::optional<AppliedCode> lastApplied;   // none: no code applied yet
 };
 
 // What the plug-in must do once the page is drawn.
 struct SettingsPanelRequests {
     bool saveBindings = false;   // the table changed
     bool enabledClicked = false; // the checkbox flipped `enabled`
+    bool verboseClicked = false; // the checkbox flipped `verbose`
 };
 
 SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view);

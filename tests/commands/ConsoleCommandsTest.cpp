@@ -201,6 +201,32 @@ TEST_F(ConsoleCommandsTest, BindRefusesCodesTheFileCannotGiveBack) {
     }
 }
 
+// Which codes the console would hold back is tabled, byte by byte, in
+// CodeSafetyTest; here, that gv_bind asks the same rule as the send: it stores the
+// code, says once that it will never be applied, and the equip holds it back for
+// the same reason. A control byte reaches the console only inside quotes.
+TEST_F(ConsoleCommandsTest, BindNamesACodeThatWillNeverBeApplied) {
+    struct Case {
+        std::string line;
+        std::string code;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"gv_bind 2 \"a;b\"", "a;b", "it contains ';'"},
+        {"gv_bind 2 \"a\x1B[2Jb\"", "a\x1B[2Jb", "it contains a control character"},
+        {"gv_bind 2 \"\ta\"", "\ta", "it contains a control character"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(session.run({c.line}), Lines{"Binding stored, but it will not be applied: " + c.reason}) << c.line;
+        EXPECT_EQ(list(), Lines{"Slot 2 -> " + c.code}) << c.line;
+        EXPECT_EQ(fileBytes(), "2 " + c.code + "\r\n") << c.line;
+        host.clearGameCommands();
+        EXPECT_EQ(session.run({"garage_equip 2"}), Lines{"Item-mod code not applied: " + c.reason}) << c.line;
+        EXPECT_TRUE(host.gameCommands().empty()) << c.line;
+    }
+    EXPECT_EQ(session.run({"gv_bind 2 fine"}), Lines{}) << "a code that is sent is bound without a word";
+}
+
 // Editors on Windows often start a file with a byte-order mark: the first binding
 // loads like any other, and the next save writes the file without the mark.
 TEST(ConsoleCommandsFile, ByteOrderMarkCostsNoBinding) {

@@ -195,6 +195,16 @@ TEST(Program, SavedSettingsAreRestoredWhenTheVariableIsRegistered) {
     }
 }
 
+// gv_verbose the same way: a saved 1 answers from the first command on.
+TEST(Program, SavedVerboseIsRestoredWhenTheVariableIsRegistered) {
+    TempFolder folder;
+    const ProgramRun run = runProgram(folder, {"--data", (folder.path() / "data").string(), "--saved", "gv_verbose=1",
+                                               "-c", "gv_unbind 4", "-c", "gv_verbose"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, (Lines{"Hooking preset change event...", "Gorvane loaded!",
+                              "Nothing to unbind: slot 4 (Preset 5) has no binding", "gv_verbose = 1"}));
+}
+
 TEST(Program, HelpPrintsUsage) {
     TempFolder folder;
     const ProgramRun run = runProgram(folder, {"--help"});

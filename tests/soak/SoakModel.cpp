@@ -162,6 +162,10 @@ void expectBind(SoakModel& model, std::int32_t slot, const std::string& code, St
         return;
     }
     model.bindings[slot] = code;
+    // Stored all the same, but said at once: the send would hold it back.
+    if (const char* reason = unsendableReason(code)) {
+        step.console.push_back(std::string("Binding stored, but it will not be applied: ") + reason);
+    }
     expectSave(model, step);
 }
 

@@ -177,14 +177,17 @@ Part top(const Colours& c) {
         line("Bind BakkesMod item codes to garage presets", c.text),
         line(kSeparator, c.separator),
         line("Enable automatic preset switching", c.text),
+        line("Answer every console command (gv_verbose)", c.text),
         line(kSeparator, c.separator),
         line("Your Bindings", kListHeading),
         line("Manage your preset bindings below", c.text),
     };
 }
 
-Part newBindingForm(const Colours& c) {
-    return {
+// The form with Preset 1 chosen; when Preset 1 has a code, the line that says the
+// add will replace it.
+Part newBindingForm(const Colours& c, bool presetOneBound = false) {
+    Part part = {
         line(kSeparator, c.separator),
         line("Add New Binding", kFormHeading),
         line("Preset Number (1-50):", c.text),
@@ -192,9 +195,14 @@ Part newBindingForm(const Colours& c) {
         on("-", c.text),
         on("+", c.text),
         line("BakkesMod Code:", c.text),
-        line("Add Binding", c.text), // the code field above it is empty
-        line(kSeparator, c.separator),
     };
+    if (presetOneBound) {
+        part.push_back(wrapped("Preset 1 already has a code: 'Add Binding' will replace it.", c.disabled));
+    }
+    return part + Part{
+                      line("Add Binding", c.text), // the code field above it is empty
+                      line(kSeparator, c.separator),
+                  };
 }
 
 // Help open names the binding file.
@@ -227,7 +235,8 @@ Part threeBindings(const Colours& c, const Part& underPreset1) {
 }
 
 Part threeBindingsStatus(const Colours& c) {
-    return {line("Total bindings: 3", c.text), line("Currently equipped: Preset 3", c.text)};
+    return {line("Total bindings: 3", c.text), line("Currently equipped: Preset 3", c.text),
+            wrapped("Last applied: Preset 3", c.text)};
 }
 
 class PanelLayout;
@@ -262,6 +271,10 @@ public:
     void bindThreeAndEquipOne() {
         console({"gv_bind 0 first", "gv_bind 2 second", "gv_bind 4 third", "garage_equip 2"});
     }
+    void bindHeldBackEquipItAndSwitchOff() {
+        console({"gv_bind 0 \"a;b\"", "garage_equip 0", "gv_enabled 0"});
+        openBinding(0, "Preset 1 (Equipped)");
+    }
     void openFirst() { openBinding(0, "Preset 1"); }
     void pressEditOnFirst() {
         driver.click("Edit", inBinding(0));
@@ -281,7 +294,8 @@ const PageState kStates[] = {
      }},
     {"ThreeBindingsOneEquipped", [](PanelLayout& t) { t.bindThreeAndEquipOne(); },
      [](const Colours& c, const std::string&) {
-         return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) + helpAndAbout(c, false);
+         return top(c) + threeBindings(c, {}) + newBindingForm(c, true) + threeBindingsStatus(c) +
+                helpAndAbout(c, false);
      }},
     {"OneOpenInViewMode",
      [](PanelLayout& t) {
@@ -296,7 +310,7 @@ const PageState kStates[] = {
              line("Edit", c.text),
              on("Remove", c.text),
          };
-         return top(c) + threeBindings(c, viewForm) + newBindingForm(c) + threeBindingsStatus(c) +
+         return top(c) + threeBindings(c, viewForm) + newBindingForm(c, true) + threeBindingsStatus(c) +
                 helpAndAbout(c, false);
      }},
     {"OneInEditMode",
@@ -312,7 +326,7 @@ const PageState kStates[] = {
              line("Save", c.text),
              on("Cancel", c.text),
          };
-         return top(c) + threeBindings(c, editForm) + newBindingForm(c) + threeBindingsStatus(c) +
+         return top(c) + threeBindings(c, editForm) + newBindingForm(c, true) + threeBindingsStatus(c) +
                 helpAndAbout(c, false);
      }},
     {"HelpOpen",
@@ -321,8 +335,27 @@ const PageState kStates[] = {
          t.openHelp();
      },
      [](const Colours& c, const std::string& bindingFile) {
-         return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) +
+         return top(c) + threeBindings(c, {}) + newBindingForm(c, true) + threeBindingsStatus(c) +
                 helpAndAbout(c, true, bindingFile);
+     }},
+    {"HeldBackAndSwitchedOff", [](PanelLayout& t) { t.bindHeldBackEquipItAndSwitchOff(); },
+     [](const Colours& c, const std::string&) {
+         const Part viewForm = {
+             line("BakkesMod Code:", c.text),
+             on("a;b", kCode),
+             line("Console slot: 0", c.disabled),
+             wrapped("Binding stored, but it will not be applied: it contains ';'", kWarning),
+             line("Edit", c.text),
+             on("Remove", c.text),
+         };
+         return top(c) + Part{line("Preset 1 (Equipped)", c.text)} + viewForm + newBindingForm(c, true) +
+                Part{
+                    line("Total bindings: 1", c.text),
+                    line("Currently equipped: Preset 1", c.text),
+                    wrapped("Preset 1's code was not applied: it contains ';'", kWarning),
+                    wrapped("Switching is off: equipping a preset applies nothing.", c.disabled),
+                } +
+                helpAndAbout(c, false);
      }},
     {"UnreadFileWarning", [](PanelLayout& t) { t.loadPluginWithBindingFileUnreadable(); },
      [](const Colours& c, const std::string& bindingFile) {
