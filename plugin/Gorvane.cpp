@@ -12,7 +12,6 @@
 
 #include "bindings/BindingFile.h"
 #include "bindings/BindingFileIO.h"
-#include "bindings/ReplaceFile.h"
 #include "bindings/ConsoleCommands.h"
 #include "GorvaneVersion.h"
 #include "bindings/PresetSwitching.h"
@@ -106,6 +105,7 @@ void Gorvane::onLoad() {
             numberedApplyDescription(slot), 0);
     }
     registerCommand(kApplyCommand.name, &Gorvane::handleApply, kApplyCommand.description);
+    registerCommand(kReloadCommand.name, &Gorvane::handleReload, kReloadCommand.description);
 
     consoleHandle->log("Hooking preset change event...");
     gameHandle->HookEventWithCallerPost<ActorWrapper>(
@@ -127,23 +127,35 @@ void Gorvane::loadBindings() {
     const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
     // Read outside the lock: the page and the hook need not wait for the disk.
     BindingTable loaded;
-    const bool unread = loadBindingFile(file, loaded) == LoadResult::Unreadable;
+    const LoadResult result = loadBindingFile(file, loaded);
+    bool fileLacksTable = false;
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
-        for (auto& [slot, code] : loaded) {
-            bindings.insert_or_assign(slot, std::move(code));
-        }
-        bindingFileUnread = unread;
+        bindingFileUnread = result == LoadResult::Unreadable;
         bindingFilePath = file.u8string();
+        if (!bindingFileUnread) {
+            // A binding the file lacks or holds otherwise is one it could not take:
+            // kept, and written at once, so the file follows the table again.
+            for (const auto& [slot, code] : bindings) {
+                const auto inFile = loaded.find(slot);
+                fileLacksTable = fileLacksTable || inFile == loaded.end() || inFile->second != code;
+                loaded.insert_or_assign(slot, code);
+            }
+            bindings = std::move(loaded);
+        }
     }
-    if (unread) {
+    if (result == LoadResult::Unreadable) {
         consoleHandle->log(kBindingsNotLoaded);
+    }
+    if (fileLacksTable) {
+        saveBindings();
     }
 }
 
 void Gorvane::saveBindings() {
     const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
     bool refused = false;
+    std::string failure;
     {
         // Whoever takes the save lock last formats the table last, so once the last
         // save returns the file holds the table's last state.
@@ -157,11 +169,20 @@ void Gorvane::saveBindings() {
             }
         }
         if (!refused) {
-            replaceFileContents(file, bytes);
+            const std::optional<std::string> reason = saveBindingBytes(file, bytes);
+            if (reason) {
+                failure = saveFailedMessage(file.u8string(), *reason);
+            }
+            // Under the save lock, so the page shows the outcome of the last save.
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            saveFailure = failure;
         }
     }
     if (refused) {
         consoleHandle->log(kBindingsNotSaved);
+    }
+    if (!failure.empty()) {
+        consoleHandle->log(failure);
     }
 }
 
@@ -271,9 +292,15 @@ void Gorvane::handleUnbind(std::vector<std::string> arguments) {
 
 void Gorvane::handleList(std::vector<std::string> /*arguments*/) {
     std::vector<std::string> lines;
+    bool unread = false;
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
         lines = listCommand(bindings);
+        unread = bindingFileUnread;
+    }
+    // The list alone would pass for all the player has.
+    if (unread) {
+        consoleHandle->log(kBindingsNotLoaded);
     }
     for (std::string& line : lines) {
         consoleHandle->log(std::move(line));
@@ -298,6 +325,10 @@ void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*
     applyBinding(slot);
 }
 
+void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
+    loadBindings();
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] Settings page
 //-----------------------------------------------------------------------------
@@ -310,7 +341,7 @@ void Gorvane::drawSettings() {
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
         SettingsPanelEdits edits{bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled};
-        requests = drawSettingsPanel(edits, {equippedSlot, bindingFileUnread, bindingFilePath});
+        requests = drawSettingsPanel(edits, {equippedSlot, bindingFileUnread, bindingFilePath, saveFailure});
         enabledShown = enabled;
     }
     if (requests.enabledClicked) {
@@ -318,5 +349,8 @@ void Gorvane::drawSettings() {
     }
     if (requests.saveBindings) {
         saveBindings();
+    }
+    if (requests.reloadBindings) {
+        loadBindings();
     }
 }

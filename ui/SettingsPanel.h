@@ -29,12 +29,14 @@ struct SettingsPanelView {
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
     bool bindingFileUnread;                   // shows the warning that nothing is saved
     const std::string& bindingFilePath;       // the file the warning names, as the load found it
+    const std::string& saveFailure;           // what the last save said when it failed; empty once one succeeds
 };
 
 // What the plug-in must do once the page is drawn.
 struct SettingsPanelRequests {
     bool saveBindings = false;   // the table changed
     bool enabledClicked = false; // the checkbox flipped `enabled`
+    bool reloadBindings = false; // "Load again": load the binding file again
 };
 
 SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view);

@@ -223,9 +223,10 @@ TEST_F(PanelLook, HighestSlotShowsAsPreset2147483648) {
 }
 
 // While the binding file that exists could not be read, nothing is saved, and the
-// page says so in red above its status lines: players who never open the console
-// must see it. A file that is simply missing shows nothing.
-TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
+// page says so in red right under the title: players who never open the console
+// must see it, and it is the first thing they see. A file that is simply missing
+// shows nothing.
+TEST_F(PanelLook, UnreadBindingFileShowsARedWarningUnderTheTitle) {
     const std::string warning = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
     const ImU32 red = packed(1.0f, 0.3f, 0.3f, 1.0f);
     // The warning wraps at the window's edge: its runs are the red ones, in order.
@@ -242,12 +243,13 @@ TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
 
     loadPluginWithBindingFileUnreadable();
     EXPECT_EQ(redText(), warning);
-    const DrawnText* total = driver.findText("Total bindings: 0");
-    ASSERT_NE(total, nullptr);
+    const DrawnText* subtitle = driver.findText("Bind BakkesMod item codes to garage presets");
+    ASSERT_NE(subtitle, nullptr);
     for (const DrawnText& text : driver.texts()) {
         if (text.colour == red) {
-            EXPECT_LT(text.rect.Max.y, total->rect.Min.y) << "above the status lines";
-            EXPECT_GT(text.rect.Min.y, driver.item("Add Binding").rect.Max.y) << "below the form";
+            EXPECT_GT(text.rect.Min.y, subtitle->rect.Max.y) << "under the title";
+            EXPECT_LT(text.rect.Max.y, driver.item("Enable automatic preset switching").rect.Min.y)
+                << "above everything else";
         }
     }
 
@@ -255,7 +257,9 @@ TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
     driver.type("abc");
     driver.click("Add Binding");
     driver.frame();
-    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 0 -> abc"});
+    EXPECT_EQ(
+        console({"gv_list"}),
+        (std::vector<std::string>{"Bindings not loaded: preset_bindings.cfg could not be read", "Slot 0 -> abc"}));
     EXPECT_TRUE(std::filesystem::is_directory(bindingFile())) << "the add was not saved over it";
-    EXPECT_EQ(redText(), warning) << "the warning lasts while that load lasts";
+    EXPECT_EQ(redText(), warning) << "the warning lasts while the file stays unread";
 }
