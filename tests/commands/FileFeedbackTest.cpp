@@ -6,13 +6,18 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/SandboxSession.h"
 #include "tests/support/Unprivileged.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#  include <windows.h>
+
+#  include <system_error>
+#else
 #  include <sys/stat.h>
 #  include <unistd.h>
 
@@ -77,7 +82,29 @@ TEST(FileFeedback, ReloadOfAFileInStepAddsWhatWasAddedByHand) {
     EXPECT_EQ(fs::last_write_time(session.bindingFile()), before) << "nothing to write, nothing written";
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// A read-only file, which Windows refuses to every user: the failed save is said
+// once, with the file and the system's words for the refusal; the table keeps the
+// change, and once the file may be written the next save works and says nothing.
+TEST(FileFeedback, FailedSaveOfAReadOnlyFileIsSaid) {
+    SandboxSession session;
+    ASSERT_TRUE(writeFileBytes(session.bindingFile(), "1 old\r\n"));
+    fs::permissions(session.bindingFile(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    session.load();
+    const std::string failed = "Bindings not saved: could not write " + session.bindingFile().u8string() + " (" +
+                               std::system_category().message(ERROR_ACCESS_DENIED) + ")";
+    EXPECT_EQ(session.run({"gv_bind 1 kept"}), Lines{failed});
+    EXPECT_EQ(session.run({"gv_list"}), Lines{"Slot 1 -> kept"});
+    EXPECT_EQ(readFileBytes(session.bindingFile()), "1 old\r\n");
+
+    fs::permissions(session.bindingFile(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(session.run({"gv_bind 2 after"}), Lines{});
+    EXPECT_EQ(readFileBytes(session.bindingFile()), "1 kept\r\n2 after\r\n");
+}
+
+#else
 
 // Prints why a child's check failed: the child's own expectations are not
 // GoogleTest's, so its output is the only trace of a difference.
@@ -231,6 +258,10 @@ const FailedSave kFailedSaves[] = {
      "preset_bindings.cfg",
      "1 kept\r\n2 after\r\n"},
 };
+
+void PrintTo(const FailedSave& situation, std::ostream* out) {
+    *out << situation.name;
+}
 
 class FailedSaveSaid : public testing::TestWithParam<FailedSave> {};
 
