@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "bindings/BindingFile.h"
@@ -15,6 +16,7 @@
 #ifdef _WIN32
 #  include <fcntl.h>
 #  include <io.h>
+#  include <windows.h>
 #else
 #  include <fcntl.h>
 #  include <unistd.h>
@@ -77,6 +79,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
 
 } // namespace
 
+std::string saveFailedMessage(const std::string& path, const std::string& reason) {
+    return "Bindings not saved: could not write " + path + " (" + reason + ")";
+}
+
 LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table, UnreadLines* unread) {
     const std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
@@ -90,7 +96,20 @@ LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& tabl
 }
 
 bool saveBindingFile(const std::filesystem::path& path, const BindingTable& table) {
-    return replaceFileContents(path, formatBindings(table));
+    return !saveBindingBytes(path, formatBindings(table));
+}
+
+std::optional<std::string> saveBindingBytes(const std::filesystem::path& path, std::string_view bytes) {
+    if (replaceFileContents(path, bytes)) {
+        return std::nullopt;
+    }
+    // The failed call's error, read before anything else can change it.
+#ifdef _WIN32
+    const int error = static_cast<int>(::GetLastError());
+#else
+    const int error = errno;
+#endif
+    return std::system_category().message(error);
 }
 
 } // namespace gorvane

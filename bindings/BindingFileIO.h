@@ -3,6 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "bindings/BindingFile.h"
 #include "bindings/BindingTable.h"
@@ -14,6 +17,10 @@ namespace gorvane {
 inline constexpr const char* kBindingsNotLoaded = "Bindings not loaded: preset_bindings.cfg could not be read";
 inline constexpr const char* kBindingsNotSaved =
     "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
+
+// Said once for each save that failed, naming the file and the system's reason;
+// the settings page shows it until a save succeeds.
+std::string saveFailedMessage(const std::string& path, const std::string& reason);
 
 enum class LoadResult {
     Loaded,     // the file was read whole and its bindings added
@@ -29,5 +36,9 @@ LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& tabl
 // Replaces the file at `path` with `table`, never leaving it torn; on failure the
 // old file stays as it was and false is returned.
 bool saveBindingFile(const std::filesystem::path& path, const BindingTable& table);
+
+// The same for bytes already formatted: nothing when they are in place, else why
+// not, in the system's own words (errno's message; GetLastError's on Windows).
+std::optional<std::string> saveBindingBytes(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace gorvane

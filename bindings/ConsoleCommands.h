@@ -1,5 +1,6 @@
 // The console commands gv_bind, gv_unbind, gv_list, gv_apply and gv_apply_1..10:
-// their names and descriptions, and what each does to the binding table. Every
+// their names and descriptions, and what each does to the binding table; and the
+// name of gv_reload, which the plug-in runs as a load of the binding file. Every
 // number they take or print is a slot, used as typed. The plug-in registers them,
 // saves when a command changed the table and applies the codes they name.
 #pragma once
@@ -23,6 +24,8 @@ inline constexpr CommandText kBindCommand = {"gv_bind", "Bind a BakkesMod preset
 inline constexpr CommandText kUnbindCommand = {"gv_unbind", "Unbind an RL preset slot"};
 inline constexpr CommandText kListCommand = {"gv_list", "List all bindings"};
 inline constexpr CommandText kApplyCommand = {"gv_apply", "Apply BakkesMod preset for a specific slot"};
+inline constexpr CommandText kReloadCommand = {"gv_reload",
+                                               "Load preset_bindings.cfg again, keeping the bindings made since"};
 // gv_apply_1 to gv_apply_10, each for its own slot N.
 inline constexpr std::int32_t kNumberedApplyCount = 10;
 std::string numberedApplyName(std::int32_t slot);        // "gv_apply_N"

@@ -99,6 +99,7 @@ void Gorvane::onLoad() {
             numberedApplyDescription(slot), 0);
     }
     registerCommand(kApplyCommand.name, &Gorvane::handleApply, kApplyCommand.description);
+    registerCommand(kReloadCommand.name, &Gorvane::handleReload, kReloadCommand.description);
 
     consoleHandle->log("Hooking preset change event...");
     gameHandle->HookEventWithCallerPost<ActorWrapper>(
@@ -137,6 +138,7 @@ void Gorvane::loadBindings() {
     // are copied, or known to be held.
     BindingTable loaded;
     bool unread = false;
+    bool fileLacksTable = false;
     std::string note;
     {
         const std::lock_guard<std::mutex> saving(saveMutex);
@@ -144,19 +146,29 @@ void Gorvane::loadBindings() {
         unread = loadBindingFile(file, loaded, &lines) == LoadResult::Unreadable;
         const bool kept = keepUnreadLines(file, lines, note);
         const std::lock_guard<std::mutex> guard(stateMutex);
-        for (auto& [slot, code] : loaded) {
-            bindings.insert_or_assign(slot, std::move(code));
-        }
         bindingFileUnread = unread;
         bindingFilePath = file.u8string();
         uncopiedLines = kept ? UnreadLines{} : std::move(lines);
         unreadLinesNote = note;
+        if (!unread) {
+            // A binding the file lacks or holds otherwise is one it could not take:
+            // kept, and written at once, so the file follows the table again.
+            for (const auto& [slot, code] : bindings) {
+                const auto inFile = loaded.find(slot);
+                fileLacksTable = fileLacksTable || inFile == loaded.end() || inFile->second != code;
+                loaded.insert_or_assign(slot, code);
+            }
+            bindings = std::move(loaded);
+        }
     }
     if (unread) {
         consoleHandle->log(kBindingsNotLoaded);
     }
     if (!note.empty()) {
         consoleHandle->log(note);
+    }
+    if (fileLacksTable) {
+        saveBindings();
     }
 }
 
@@ -165,6 +177,7 @@ void Gorvane::saveBindings() {
     bool unread = false;
     bool linesHeld = false;
     std::string note;
+    std::string failure;
     {
         // Whoever takes the save lock last formats the table last, so once the last
         // save returns the file holds the table's last state.
@@ -189,7 +202,13 @@ void Gorvane::saveBindings() {
             }
         }
         if (!unread && !linesHeld) {
-            replaceFileContents(file, bytes);
+            const std::optional<std::string> reason = saveBindingBytes(file, bytes);
+            if (reason) {
+                failure = saveFailedMessage(file.u8string(), *reason);
+            }
+            // Under the save lock, so the page shows the outcome of the last save.
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            saveFailure = failure;
         }
     }
     // A save that copied the lines says where they went, as the load would have.
@@ -197,6 +216,9 @@ void Gorvane::saveBindings() {
         consoleHandle->log(kBindingsNotSaved);
     } else if (!note.empty()) {
         consoleHandle->log(note);
+    }
+    if (!failure.empty()) {
+        consoleHandle->log(failure);
     }
 }
 
@@ -314,9 +336,15 @@ void Gorvane::handleUnbind(std::vector<std::string> arguments) {
 
 void Gorvane::handleList(std::vector<std::string> /*arguments*/) {
     std::vector<std::string> lines;
+    bool unread = false;
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
         lines = listCommand(bindings);
+        unread = bindingFileUnread;
+    }
+    // The list alone would pass for all the player has.
+    if (unread) {
+        consoleHandle->log(kBindingsNotLoaded);
     }
     for (std::string& line : lines) {
         consoleHandle->log(std::move(line));
@@ -350,6 +378,10 @@ void Gorvane::applyAsked(const ApplyTarget& target, std::unique_lock<std::mutex>
     }
 }
 
+void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
+    loadBindings();
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] Settings page
 //-----------------------------------------------------------------------------
@@ -363,7 +395,8 @@ void Gorvane::drawSettings() {
     {
         const std::lock_guard<std::mutex> guard(stateMutex);
         SettingsPanelEdits edits{bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled, verbose, addFeedback};
-        requests = drawSettingsPanel(edits, {equippedSlot, bindingFileUnread, bindingFilePath, unreadLinesNote, lastApplied});
+        requests = drawSettingsPanel(
+            edits, {equippedSlot, bindingFileUnread, bindingFilePath, unreadLinesNote, saveFailure, lastApplied});
         enabledShown = enabled;
         verboseShown = verbose;
     }
@@ -375,5 +408,8 @@ void Gorvane::drawSettings() {
     }
     if (requests.saveBindings) {
         saveBindings();
+    }
+    if (requests.reloadBindings) {
+        loadBindings();
     }
 }

@@ -40,6 +40,9 @@ public:
 
     // The operations the host's registrations call.
 
+    // Reads the binding file into the table. The table's own bindings win over the
+    // file's: at load it is empty, and at a reload (gv_reload, "Load again") it holds
+    // the player's latest word, made while the file could not be read or written.
     void loadBindings();
     void saveBindings();
 
@@ -51,6 +54,7 @@ public:
     void handleList(std::vector<std::string> arguments);
     void handleApply(std::vector<std::string> arguments);
     void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments);
+    void handleReload(std::vector<std::string> arguments);
 
 private:
     // Tests and benchmarks read and set the fields through this one class
@@ -105,4 +109,6 @@ private:
     // Where those lines are kept, or why saves are held, for the page; empty when
     // the last load left no line out.
     std::string unreadLinesNote;
+    // What the last save that failed said, until a save succeeds; the page shows it.
+    std::string saveFailure;
 };

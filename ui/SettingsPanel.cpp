@@ -1,6 +1,6 @@
 // The settings page, top to bottom:
 //   [SECTION] Colours and shared widgets
-//   [SECTION] Title and enable switch
+//   [SECTION] Title, warnings and enable switch
 //   [SECTION] List of bindings (view form, edit form, removals after the walk)
 //   [SECTION] New binding form
 //   [SECTION] Status, help and about
@@ -116,19 +116,37 @@ void drawSeparatorWithSpacing() {
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] Title and enable switch
+// [SECTION] Title, warnings and enable switch
 //-----------------------------------------------------------------------------
+
+// Under the title, where a player who never opens the console looks first: what
+// went wrong with the binding file, where it is and the way out; and where the
+// lines of the file that were not loaded are, or that nothing is saved until they
+// are kept.
+void drawFileWarnings(const SettingsPanelView& view, SettingsPanelRequests& requests) {
+    if (!view.unreadLinesNote.empty()) {
+        wrappedLine(kWarningColour, "%s", view.unreadLinesNote.c_str());
+    }
+    if (view.bindingFileUnread) {
+        wrappedLine(kWarningColour, "%s", kBindingsNotSaved);
+        ImGui::TextWrapped("File: %s. Make it readable, or close the program that has it open, then press "
+                           "\"Load again\" or type gv_reload.",
+                           view.bindingFilePath.c_str());
+        if (ImGui::Button("Load again")) {
+            requests.reloadBindings = true;
+        }
+    }
+    if (!view.saveFailure.empty()) {
+        wrappedLine(kWarningColour, "%s", view.saveFailure.c_str());
+        ImGui::TextWrapped("Until a save succeeds, your changes last only until Gorvane is unloaded. Make sure the "
+                           "folder exists, may be written and has room: the next change saves every binding again.");
+    }
+}
 
 void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
     ImGui::TextColored(kTitleColour, "Gorvane");
     ImGui::Text("Bind BakkesMod item codes to garage presets");
-    // Lines of the file that were not loaded: where to find them, or that nothing
-    // is saved until they are kept.
-    if (!view.unreadLinesNote.empty()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
-        ImGui::TextWrapped("%s", view.unreadLinesNote.c_str());
-        ImGui::PopStyleColor();
-    }
+    drawFileWarnings(view, requests);
     ImGui::Separator();
     ImGui::Spacing();
     // The click has already flipped `enabled`; the plug-in passes it on to gv_enabled.
@@ -322,16 +340,6 @@ void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& reques
 //-----------------------------------------------------------------------------
 
 void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits) {
-    // Players who never open the console must still learn that changes are not kept.
-    if (view.bindingFileUnread) {
-        ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
-        ImGui::TextWrapped("%s", kBindingsNotSaved);
-        ImGui::PopStyleColor();
-        // Where the file is and the way out, for a player who reads no log.
-        ImGui::TextWrapped("File: %s. Make it readable, or close the program that has it open, then load Gorvane "
-                           "again or restart the game.",
-                           view.bindingFilePath.c_str());
-    }
     ImGui::Text("Total bindings: %d", static_cast<int>(edits.bindings.size()));
     // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0
     // is still marked equipped in its header.

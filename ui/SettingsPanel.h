@@ -40,7 +40,8 @@ struct SettingsPanelView {
     const std::string& bindingFilePath;       // the file the warning and Help name, as the load found it
     // Where the lines the load left out are kept, or why saves are held; empty: none.
     const std::string& unreadLinesNote;
-    std::optional<AppliedCode> lastApplied;   // none: no code applied yet
+    const std::string& saveFailure;         // what the last save said when it failed; empty once one succeeds
+    std::optional<AppliedCode> lastApplied; // none: no code applied yet
 };
 
 // What the plug-in must do once the page is drawn.
@@ -48,6 +49,7 @@ struct SettingsPanelRequests {
     bool saveBindings = false;   // the table changed
     bool enabledClicked = false; // the checkbox flipped `enabled`
     bool verboseClicked = false; // the checkbox flipped `verbose`
+    bool reloadBindings = false; // "Load again": load the binding file again
 };
 
 SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view);

@@ -66,6 +66,7 @@ TEST_F(ConsoleCommandsTest, TheFourteenCommandsAreRegisteredWithTheirDescription
         "gv_unbind - Unbind an RL preset slot",
         "gv_list - List all bindings",
         "gv_apply - Apply BakkesMod preset for a specific slot",
+        "gv_reload - Load preset_bindings.cfg again, keeping the bindings made since",
     };
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("gv_apply_" + std::to_string(n) + " - Apply BakkesMod preset for slot " + std::to_string(n));
@@ -254,7 +255,9 @@ TEST(ConsoleCommandsFile, UnreadableFileIsNeverSavedOver) {
     const std::string notSaved = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
     EXPECT_EQ(session.run({"gv_bind 1 x", "gv_unbind 1", "gv_unbind 1", "gv_bind 2 y"}),
               (Lines{notSaved, notSaved, notSaved}));
-    EXPECT_EQ(session.run({"gv_list"}), Lines{"Slot 2 -> y"}) << "the table itself still changes";
+    EXPECT_EQ(session.run({"gv_list"}),
+              (Lines{"Bindings not loaded: preset_bindings.cfg could not be read", "Slot 2 -> y"}))
+        << "the table itself still changes";
     session.host.clearConsoleOutput();
     session.host.unloadPlugin();
     EXPECT_EQ(session.host.consoleOutput(), Lines{notSaved});

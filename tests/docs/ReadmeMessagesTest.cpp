@@ -7,6 +7,7 @@
 // are the loader's own words, not Gorvane's, are listed below.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,8 +104,14 @@ bool builtOfPieces(const std::string& text, const std::vector<std::string>& piec
             return true;
         }
     }
-    // reachable[i]: text[0, i) is built, ending at the end of a piece.
+    // reachable[i]: text[0, i) is built, ending at the end of a piece (or is the
+    // number a text may start with).
     std::vector<bool> reachable(text.size() + 1, false);
+    std::size_t leadingDigits = 0;
+    while (leadingDigits < text.size() && std::isdigit(static_cast<unsigned char>(text[leadingDigits])) != 0) {
+        ++leadingDigits;
+    }
+    reachable[leadingDigits] = leadingDigits != 0;
     for (const std::string& piece : pieces) {
         for (std::size_t length = 1; length <= piece.size() && length <= text.size(); ++length) {
             if (endsWith(piece, text.substr(0, length))) {
@@ -175,11 +182,11 @@ std::vector<std::string> playerPartQuotes(const std::string& readme) {
 }
 
 TEST(ReadmeMessages, MatcherReadsTextsAsTheProductBuildsThem) {
-    const std::vector<std::string> pieces = literalPieces(
-        "log(std::string(\"Binding not stored: \") + reason);\n"
-        "return \"it contains ';'\";\n"
-        "ImGui::Text(\"Currently equipped: Preset %\" PRId64, n);\n"
-        "ImGui::Text(\"Total bindings: %d\", size);\n");
+    const std::vector<std::string> pieces = literalPieces("log(std::string(\"Binding not stored: \") + reason);\n"
+                                                          "return \"it contains ';'\";\n"
+                                                          "ImGui::Text(\"Currently equipped: Preset %\" PRId64, n);\n"
+                                                          "ImGui::Text(\"Total bindings: %d\", size);\n"
+        "return std::to_string(count) + \" lines were kept\";\n");
     struct Case {
         std::string quote;
         bool said;
@@ -189,6 +196,8 @@ TEST(ReadmeMessages, MatcherReadsTextsAsTheProductBuildsThem) {
         {"Binding not stored: ...", true},
         {"Currently equipped: Preset 4", true},
         {"Total bindings: 12", true},
+        {"3 lines were kept", true},
+        {"three lines were kept", false},
         {"contains ';'", true},
         {"Binding stored: it contains ';'", false},
         {"Binding not stored: it contains a tab", false},
@@ -201,13 +210,13 @@ TEST(ReadmeMessages, MatcherReadsTextsAsTheProductBuildsThem) {
 }
 
 TEST(ReadmeMessages, PlayerPartQuotesOnlyWhatTheProductSays) {
-    const std::vector<std::string> quotes =
-        playerPartQuotes(fileText(fs::path(GORVANE_SOURCE_ROOT) / "README.md"));
+    const std::vector<std::string> quotes = playerPartQuotes(fileText(fs::path(GORVANE_SOURCE_ROOT) / "README.md"));
     ASSERT_FALSE(quotes.empty()) << "the player part quotes nothing: is it still headed \"## For players\"?";
     const std::vector<std::string> pieces = productPieces();
     for (const std::string& quote : quotes) {
         if (kLoaderTexts.count(quote) == 0) {
-            EXPECT_TRUE(productSays(quote, pieces)) << "the README quotes \"" << quote << "\", which Gorvane never says";
+            EXPECT_TRUE(productSays(quote, pieces))
+                << "the README quotes \"" << quote << "\", which Gorvane never says";
         }
     }
 }

@@ -76,3 +76,21 @@ TEST_F(PanelAllocations, SteadyFramesWithTheUnreadFileWarningAllocateNothing) {
     }
     EXPECT_TRUE(fileNamed) << "the warning's second line is shown";
 }
+
+// The warning of a failed save is the text the save made, kept until a save
+// succeeds, not built again on every frame.
+TEST_F(PanelAllocations, SteadyFramesWithTheFailedSaveWarningAllocateNothing) {
+    std::filesystem::create_symlink("missing/preset_bindings.cfg", bindingFile());
+    host.clearConsoleOutput();
+    console({"gv_bind 0 kept"});
+    const std::string failed =
+        "Bindings not saved: could not write " + bindingFile().u8string() + " (No such file or directory)";
+    ASSERT_EQ(host.consoleOutput(), std::vector<std::string>{failed});
+
+    EXPECT_EQ(steadyFrameAllocations(), 0u);
+    bool warned = false;
+    for (const DrawnText& text : driver.texts()) {
+        warned = warned || text.text.rfind("Bindings not saved: could not write", 0) == 0;
+    }
+    EXPECT_TRUE(warned) << "the warning is shown";
+}

@@ -171,17 +171,22 @@ const ImU32 kCode = packed(0.3f, 1.0f, 0.3f, 1.0f);
 const ImU32 kFormHeading = packed(0.2f, 1.0f, 0.4f, 1.0f);
 const ImU32 kWarning = packed(1.0f, 0.3f, 0.3f, 1.0f);
 
-Part top(const Colours& c) {
-    return {
-        line("Gorvane", kTitle),
-        line("Bind BakkesMod item codes to garage presets", c.text),
-        line(kSeparator, c.separator),
-        line("Enable automatic preset switching", c.text),
-        line("Answer every console command (gv_verbose)", c.text),
-        line(kSeparator, c.separator),
-        line("Your Bindings", kListHeading),
-        line("Manage your preset bindings below", c.text),
-    };
+// The title, any warnings about the binding file right under it, the switch and
+// the list's heading.
+Part top(const Colours& c, const Part& warnings = {}) {
+    return Part{
+               line("Gorvane", kTitle),
+               line("Bind BakkesMod item codes to garage presets", c.text),
+           } +
+           warnings +
+           Part{
+               line(kSeparator, c.separator),
+               line("Enable automatic preset switching", c.text),
+               line("Answer every console command (gv_verbose)", c.text),
+               line(kSeparator, c.separator),
+               line("Your Bindings", kListHeading),
+               line("Manage your preset bindings below", c.text),
+           };
 }
 
 // The form with Preset 1 chosen; when Preset 1 has a code, the line that says the
@@ -284,6 +289,11 @@ public:
         driver.click("Help");
         driver.frame();
     }
+    // The binding file a link into a folder that is not there: the save of a bind fails.
+    void failOneSave() {
+        std::filesystem::create_symlink("missing/preset_bindings.cfg", bindingFile());
+        console({"gv_bind 0 kept"});
+    }
 };
 
 const PageState kStates[] = {
@@ -359,16 +369,27 @@ const PageState kStates[] = {
      }},
     {"UnreadFileWarning", [](PanelLayout& t) { t.loadPluginWithBindingFileUnreadable(); },
      [](const Colours& c, const std::string& bindingFile) {
-         return top(c) + Part{line("No bindings yet. Add one below!", c.disabled)} + newBindingForm(c) +
-                Part{
-                    line("Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded", kWarning),
-                    wrapped("File: " + bindingFile +
-                                ". Make it readable, or close the program that has it open, then load Gorvane "
-                                "again or restart the game.",
-                            c.text),
-                    line("Total bindings: 0", c.text),
-                } +
-                helpAndAbout(c, false);
+         const Part warning = {
+             line("Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded", kWarning),
+             wrapped("File: " + bindingFile +
+                         ". Make it readable, or close the program that has it open, then press \"Load again\" or "
+                         "type gv_reload.",
+                     c.text),
+             line("Load again", c.text),
+         };
+         return top(c, warning) + Part{line("No bindings yet. Add one below!", c.disabled)} + newBindingForm(c) +
+                Part{line("Total bindings: 0", c.text)} + helpAndAbout(c, false);
+     }},
+    {"FailedSaveWarning", [](PanelLayout& t) { t.failOneSave(); },
+     [](const Colours& c, const std::string& bindingFile) {
+         const Part warning = {
+             wrapped("Bindings not saved: could not write " + bindingFile + " (No such file or directory)", kWarning),
+             wrapped("Until a save succeeds, your changes last only until Gorvane is unloaded. Make sure the folder "
+                     "exists, may be written and has room: the next change saves every binding again.",
+                     c.text),
+         };
+         return top(c, warning) + Part{line("Preset 1", c.text)} + newBindingForm(c, true) +
+                Part{line("Total bindings: 1", c.text)} + helpAndAbout(c, false);
      }},
 };
 

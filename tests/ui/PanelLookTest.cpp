@@ -290,9 +290,10 @@ TEST_F(PanelLook, HighestSlotShowsAsPreset2147483648) {
 }
 
 // While the binding file that exists could not be read, nothing is saved, and the
-// page says so in red above its status lines: players who never open the console
-// must see it. A file that is simply missing shows nothing.
-TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
+// page says so in red right under the title: players who never open the console
+// must see it, and it is the first thing they see. A file that is simply missing
+// shows nothing.
+TEST_F(PanelLook, UnreadBindingFileShowsARedWarningUnderTheTitle) {
     const std::string warning = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
     const ImU32 red = kWarningRed;
     const auto redText = [&] { return redTextOf(driver); };
@@ -300,12 +301,13 @@ TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
 
     loadPluginWithBindingFileUnreadable();
     EXPECT_EQ(redText(), warning);
-    const DrawnText* total = driver.findText("Total bindings: 0");
-    ASSERT_NE(total, nullptr);
+    const DrawnText* subtitle = driver.findText("Bind BakkesMod item codes to garage presets");
+    ASSERT_NE(subtitle, nullptr);
     for (const DrawnText& text : driver.texts()) {
         if (text.colour == red) {
-            EXPECT_LT(text.rect.Max.y, total->rect.Min.y) << "above the status lines";
-            EXPECT_GT(text.rect.Min.y, driver.item("Add Binding").rect.Max.y) << "below the form";
+            EXPECT_GT(text.rect.Min.y, subtitle->rect.Max.y) << "under the title";
+            EXPECT_LT(text.rect.Max.y, driver.item("Enable automatic preset switching").rect.Min.y)
+                << "above everything else";
         }
     }
 
@@ -313,9 +315,11 @@ TEST_F(PanelLook, UnreadBindingFileShowsARedWarningAboveTheStatusLines) {
     driver.type("abc");
     driver.click("Add Binding");
     driver.frame();
-    EXPECT_EQ(console({"gv_list"}), std::vector<std::string>{"Slot 0 -> abc"});
+    EXPECT_EQ(
+        console({"gv_list"}),
+        (std::vector<std::string>{"Bindings not loaded: preset_bindings.cfg could not be read", "Slot 0 -> abc"}));
     EXPECT_TRUE(std::filesystem::is_directory(bindingFile())) << "the add was not saved over it";
-    EXPECT_EQ(redText(), warning) << "the warning lasts while that load lasts";
+    EXPECT_EQ(redText(), warning) << "the warning lasts while the file stays unread";
 }
 
 // Lines the load left out are named in red under the title, where a player who
