@@ -175,11 +175,10 @@ std::vector<std::string> playerPartQuotes(const std::string& readme) {
 }
 
 TEST(ReadmeMessages, MatcherReadsTextsAsTheProductBuildsThem) {
-    const std::vector<std::string> pieces = literalPieces(
-        "log(std::string(\"Binding not stored: \") + reason);\n"
-        "return \"it contains ';'\";\n"
-        "ImGui::Text(\"Currently equipped: Preset %\" PRId64, n);\n"
-        "ImGui::Text(\"Total bindings: %d\", size);\n");
+    const std::vector<std::string> pieces = literalPieces("log(std::string(\"Binding not stored: \") + reason);\n"
+                                                          "return \"it contains ';'\";\n"
+                                                          "ImGui::Text(\"Currently equipped: Preset %\" PRId64, n);\n"
+                                                          "ImGui::Text(\"Total bindings: %d\", size);\n");
     struct Case {
         std::string quote;
         bool said;
@@ -201,13 +200,13 @@ TEST(ReadmeMessages, MatcherReadsTextsAsTheProductBuildsThem) {
 }
 
 TEST(ReadmeMessages, PlayerPartQuotesOnlyWhatTheProductSays) {
-    const std::vector<std::string> quotes =
-        playerPartQuotes(fileText(fs::path(GORVANE_SOURCE_ROOT) / "README.md"));
+    const std::vector<std::string> quotes = playerPartQuotes(fileText(fs::path(GORVANE_SOURCE_ROOT) / "README.md"));
     ASSERT_FALSE(quotes.empty()) << "the player part quotes nothing: is it still headed \"## For players\"?";
     const std::vector<std::string> pieces = productPieces();
     for (const std::string& quote : quotes) {
         if (kLoaderTexts.count(quote) == 0) {
-            EXPECT_TRUE(productSays(quote, pieces)) << "the README quotes \"" << quote << "\", which Gorvane never says";
+            EXPECT_TRUE(productSays(quote, pieces))
+                << "the README quotes \"" << quote << "\", which Gorvane never says";
         }
     }
 }
