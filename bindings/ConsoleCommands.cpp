@@ -24,13 +24,41 @@ BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments) 
     if (!slot) {
         return outcome;
     }
-    const std::string& code = arguments[2];
+    return bindCode(table, *slot, arguments[2]);
+}
+
+BindOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string& code) {
+    BindOutcome outcome;
     if (const char* reason = unstorableCodeReason(code)) {
         outcome.refusal = std::string("Binding not stored: ") + reason;
         return outcome;
     }
-    table[*slot] = code;
+    table[slot] = code;
     outcome.changed = true;
+    return outcome;
+}
+
+bool bindCurrentSlotArgument(const CommandArguments& arguments, std::optional<std::int32_t>& given) {
+    given.reset();
+    if (arguments.size() < 2) {
+        return true;
+    }
+    given = parseSlot(arguments[1]);
+    return given.has_value();
+}
+
+BindOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
+                         const std::optional<std::string>& wornCode) {
+    BindOutcome outcome;
+    if (!slot) {
+        outcome.refusal = kBindCurrentNothingEquipped;
+    } else if (!wornCode) {
+        outcome.refusal = kBindCurrentNoItemMod;
+    } else if (wornCode->empty()) {
+        outcome.refusal = kBindCurrentNoCode;
+    } else {
+        outcome = bindCode(table, *slot, *wornCode);
+    }
     return outcome;
 }
 

@@ -106,6 +106,7 @@ void Gorvane::onLoad() {
             numberedApplyDescription(slot), 0);
     }
     registerCommand(kApplyCommand.name, &Gorvane::handleApply, kApplyCommand.description);
+    registerCommand(kBindCurrentCommand.name, &Gorvane::handleBindCurrent, kBindCurrentCommand.description);
 
     consoleHandle->log("Hooking preset change event...");
     gameHandle->HookEventWithCallerPost<ActorWrapper>(
@@ -245,14 +246,45 @@ void Gorvane::handleBind(std::vector<std::string> arguments) {
             const std::lock_guard<std::mutex> guard(stateMutex);
             outcome = bindCommand(bindings, arguments);
         }
-        if (!outcome.refusal.empty()) {
-            consoleHandle->log(outcome.refusal);
-        }
-        if (outcome.changed) {
-            saveBindings();
+        finishBind(outcome);
+    } catch (...) {
+    }
+}
+
+void Gorvane::finishBind(const BindOutcome& outcome) {
+    if (!outcome.refusal.empty()) {
+        consoleHandle->log(outcome.refusal);
+    }
+    if (outcome.changed) {
+        saveBindings();
+    }
+}
+
+void Gorvane::handleBindCurrent(std::vector<std::string> arguments) {
+    try {
+        std::optional<std::int32_t> given;
+        if (bindCurrentSlotArgument(arguments, given)) {
+            bindCurrentLook(given);
         }
     } catch (...) {
     }
+}
+
+void Gorvane::bindCurrentLook(std::optional<std::int32_t> slot) {
+    // Item Mod's variable is read before the lock is taken: it is a host call.
+    std::optional<std::string> wornCode;
+    {
+        CVarWrapper variable = consoleHandle->getCvar(kItemModCodeVariable);
+        if (!variable.IsNull()) {
+            wornCode = variable.getStringValue();
+        }
+    }
+    BindOutcome outcome;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        outcome = bindWornCode(bindings, slot ? slot : equippedSlot, wornCode);
+    }
+    finishBind(outcome);
 }
 
 void Gorvane::handleUnbind(std::vector<std::string> arguments) {
@@ -318,5 +350,8 @@ void Gorvane::drawSettings() {
     }
     if (requests.saveBindings) {
         saveBindings();
+    }
+    if (requests.bindCurrentSlot) {
+        bindCurrentLook(requests.bindCurrentSlot);
     }
 }

@@ -19,6 +19,7 @@
 
 #include "host/BakkesModPlugin.h"
 #include "bindings/BindingTable.h"
+#include "bindings/ConsoleCommands.h"
 #include "ui/SettingsPanel.h"
 
 class CVarWrapper;
@@ -51,8 +52,15 @@ public:
     void handleList(std::vector<std::string> arguments);
     void handleApply(std::vector<std::string> arguments);
     void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments);
+    void handleBindCurrent(std::vector<std::string> arguments);
+    // Binds the code Item Mod wears now to the slot (none: the equipped one), for
+    // gv_bind_current and the page's "Bind current look" button.
+    void bindCurrentLook(std::optional<std::int32_t> slot);
 
 private:
+    // Logs a bind's refusal and saves a changed table, with no lock held.
+    void finishBind(const gorvane::BindOutcome& outcome);
+
     // Tests and benchmarks read and set the fields through this one class
     // (tests/support/PluginFields.h), under stateMutex as the plug-in does.
     friend class PluginFieldAccess;

@@ -10,6 +10,7 @@
 
 #include <cinttypes>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -241,7 +242,7 @@ void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& reques
 // [SECTION] Status, help and about
 //-----------------------------------------------------------------------------
 
-void drawStatus(const SettingsPanelView& view, const BindingTable& bindings) {
+void drawStatus(const SettingsPanelView& view, const BindingTable& bindings, SettingsPanelRequests& requests) {
     // Players who never open the console must still learn that changes are not kept.
     if (view.bindingFileUnread) {
         ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
@@ -257,6 +258,12 @@ void drawStatus(const SettingsPanelView& view, const BindingTable& bindings) {
     // is still marked equipped in its header.
     if (view.equippedSlot && *view.equippedSlot >= 0) {
         ImGui::Text("Currently equipped: Preset %" PRId64, presetNumber(*view.equippedSlot));
+        // Binds what Item Mod wears now without copying its code by hand.
+        char label[64];
+        std::snprintf(label, sizeof label, "Bind current look to Preset %" PRId64, presetNumber(*view.equippedSlot));
+        if (ImGui::Button(label)) {
+            requests.bindCurrentSlot = view.equippedSlot;
+        }
     }
 }
 
@@ -283,7 +290,7 @@ SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const Setting
     drawSeparatorWithSpacing();
     drawNewBindingForm(edits, requests);
     drawSeparatorWithSpacing();
-    drawStatus(view, edits.bindings);
+    drawStatus(view, edits.bindings, requests);
     drawSeparatorWithSpacing();
     drawHelp();
     ImGui::Spacing();

@@ -35,6 +35,9 @@ struct SettingsPanelView {
 struct SettingsPanelRequests {
     bool saveBindings = false;   // the table changed
     bool enabledClicked = false; // the checkbox flipped `enabled`
+    // "Bind current look to Preset N" was pressed for this slot: bind the code Item
+    // Mod wears now, which only the host can tell.
+    std::optional<std::int32_t> bindCurrentSlot;
 };
 
 SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view);

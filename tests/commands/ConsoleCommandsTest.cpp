@@ -64,6 +64,7 @@ TEST_F(ConsoleCommandsTest, TheFourteenCommandsAreRegisteredWithTheirDescription
         "gv_unbind - Unbind an RL preset slot",
         "gv_list - List all bindings",
         "gv_apply - Apply BakkesMod preset for a specific slot",
+        "gv_bind_current - Bind the Item Mod code worn now to a preset slot (default: the equipped one)",
     };
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("gv_apply_" + std::to_string(n) + " - Apply BakkesMod preset for slot " + std::to_string(n));

@@ -282,14 +282,14 @@ TEST_F(GorvaneInHost, FindsThePluginsSettingsPage) {
 
 // onLoad's host calls, in order, as the host received them: the data folder for the
 // binding file, the variable, its callback and its value read once, the fourteen
-// commands, the log line, the hook on the equip event, the last log line.
+// commands and gv_bind_current, the log line, the hook on the equip event, the last log line.
 TEST_F(GorvaneInHost, OnLoadCallsTheHostInOrder) {
     ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
     Lines expected = {"GetDataFolder()", "registerCvar(gv_enabled)", "addOnValueChanged(gv_enabled)",
                       "getBoolValue(gv_enabled)"};
     for (const char* command :
          {"gv_bind", "gv_unbind", "gv_list", "gv_apply_1", "gv_apply_2", "gv_apply_3", "gv_apply_4", "gv_apply_5",
-          "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9", "gv_apply_10", "gv_apply"}) {
+          "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9", "gv_apply_10", "gv_apply", "gv_bind_current"}) {
         expected.push_back(std::string("registerNotifier(") + command + ")");
     }
     expected.insert(expected.end(), {"log(Hooking preset change event...)",
