@@ -219,7 +219,8 @@ Part threeBindings(const Colours& c, const Part& underPreset1) {
 }
 
 Part threeBindingsStatus(const Colours& c) {
-    return {line("Total bindings: 3", c.text), line("Currently equipped: Preset 3", c.text)};
+    return {line("Total bindings: 3", c.text), line("Currently equipped: Preset 3", c.text),
+            line("Bind current look to Preset 3", c.text)};
 }
 
 class PanelLayout;
