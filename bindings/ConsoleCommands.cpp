@@ -43,17 +43,45 @@ BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments) 
         outcome.reply.answer = notASlot(arguments[1]);
         return outcome;
     }
-    const std::string& code = arguments[2];
+    return bindCode(table, *slot, arguments[2]);
+}
+
+BindOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string& code) {
+    BindOutcome outcome;
     if (const char* reason = unstorableCodeReason(code)) {
         outcome.reply.always = std::string("Binding not stored: ") + reason;
         return outcome;
     }
-    std::string& bound = table[*slot];
-    outcome.reply.answer = "Bound " + slotName(*slot) + " to " + code + (bound.empty() ? "" : ", replacing " + bound);
+    std::string& bound = table[slot];
+    outcome.reply.answer = "Bound " + slotName(slot) + " to " + code + (bound.empty() ? "" : ", replacing " + bound);
     bound = code;
     outcome.changed = true;
     if (const char* reason = unsendableCodeReason(code)) {
         outcome.reply.always = std::string(kNeverAppliedLead) + reason;
+    }
+    return outcome;
+}
+
+bool bindCurrentSlotArgument(const CommandArguments& arguments, std::optional<std::int32_t>& given) {
+    given.reset();
+    if (arguments.size() < 2) {
+        return true;
+    }
+    given = parseSlot(arguments[1]);
+    return given.has_value();
+}
+
+BindOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
+                         const std::optional<std::string>& wornCode) {
+    BindOutcome outcome;
+    if (!slot) {
+        outcome.reply.always = kBindCurrentNothingEquipped;
+    } else if (!wornCode) {
+        outcome.reply.always = kBindCurrentNoItemMod;
+    } else if (wornCode->empty()) {
+        outcome.reply.always = kBindCurrentNoCode;
+    } else {
+        outcome = bindCode(table, *slot, *wornCode);
     }
     return outcome;
 }

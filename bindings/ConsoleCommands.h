@@ -1,11 +1,13 @@
-// The console commands gv_bind, gv_unbind, gv_list, gv_apply and gv_apply_1..10:
-// their names and descriptions, and what each does to the binding table; and the
-// name of gv_reload, which the plug-in runs as a load of the binding file. Every
+// The console commands gv_bind, gv_unbind, gv_list, gv_apply, gv_apply_1..10 and
+// gv_bind_current: their names and descriptions, and what each does to the
+// binding table; and the name of gv_reload, which the plug-in runs as a load of
+// the binding file. Every
 // number they take or print is a slot, used as typed. The plug-in registers them,
 // saves when a command changed the table and applies the codes they name.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,16 @@ inline constexpr CommandText kBindCommand = {"gv_bind", "Bind a BakkesMod preset
 inline constexpr CommandText kUnbindCommand = {"gv_unbind", "Unbind an RL preset slot"};
 inline constexpr CommandText kListCommand = {"gv_list", "List all bindings"};
 inline constexpr CommandText kApplyCommand = {"gv_apply", "Apply BakkesMod preset for a specific slot"};
+inline constexpr CommandText kBindCurrentCommand = {
+    "gv_bind_current", "Bind the Item Mod code worn now to a preset slot (default: the equipped one)"};
+// Item Mod's console variable holding the code the player wears now.
+inline constexpr const char* kItemModCodeVariable = "cl_itemmod_code";
+// Why gv_bind_current or the page's "Bind current look" bound nothing.
+inline constexpr const char* kBindCurrentNothingEquipped =
+    "Nothing bound: no preset is equipped yet; name a slot: gv_bind_current SLOT";
+inline constexpr const char* kBindCurrentNoItemMod =
+    "Nothing bound: Item Mod's code (cl_itemmod_code) is not there; is Item Mod loaded?";
+inline constexpr const char* kBindCurrentNoCode = "Nothing bound: Item Mod wears no code now";
 inline constexpr CommandText kReloadCommand = {"gv_reload",
                                                "Load preset_bindings.cfg again, keeping the bindings made since"};
 // gv_apply_1 to gv_apply_10, each for its own slot N.
@@ -45,9 +57,23 @@ struct BindOutcome {
     CommandReply reply;
 };
 
+// Binds the code to the slot unless the file could not give it back: the one rule
+// of gv_bind, gv_bind_current and the page's "Bind current look" button.
+BindOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string& code);
+
 // gv_bind SLOT CODE. A code the file could not give back is refused; a code that
 // can never be sent is stored, and said so.
 BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments);
+
+// gv_bind_current's optional SLOT: false when one is given but is no slot (the
+// command then does nothing, as gv_bind does); else `given` holds it, or none.
+bool bindCurrentSlotArgument(const CommandArguments& arguments, std::optional<std::int32_t>& given);
+
+// Binds the code worn now (none: Item Mod's variable is not registered) to the
+// slot (none: no slot given and no preset equipped). Each of those, and an empty
+// code, is refused with its line; the rest follows bindCode.
+BindOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
+                         const std::optional<std::string>& wornCode);
 
 // What gv_unbind did: `removed` when a binding went.
 struct UnbindOutcome {

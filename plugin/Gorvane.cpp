@@ -99,6 +99,7 @@ void Gorvane::onLoad() {
             numberedApplyDescription(slot), 0);
     }
     registerCommand(kApplyCommand.name, &Gorvane::handleApply, kApplyCommand.description);
+    registerCommand(kBindCurrentCommand.name, &Gorvane::handleBindCurrent, kBindCurrentCommand.description);
     registerCommand(kReloadCommand.name, &Gorvane::handleReload, kReloadCommand.description);
 
     consoleHandle->log("Hooking preset change event...");
@@ -309,12 +310,45 @@ void Gorvane::handleBind(std::vector<std::string> arguments) {
             outcome = bindCommand(bindings, arguments);
             answering = verbose;
         }
-        logReply(outcome.reply.answer, outcome.reply.always, answering);
-        if (outcome.changed) {
-            saveBindings();
+        finishBind(outcome, answering);
+    } catch (...) {
+    }
+}
+
+void Gorvane::finishBind(const BindOutcome& outcome, bool answering) {
+    logReply(outcome.reply.answer, outcome.reply.always, answering);
+    if (outcome.changed) {
+        saveBindings();
+    }
+}
+
+void Gorvane::handleBindCurrent(std::vector<std::string> arguments) {
+    try {
+        std::optional<std::int32_t> given;
+        if (bindCurrentSlotArgument(arguments, given)) {
+            bindCurrentLook(given);
         }
     } catch (...) {
     }
+}
+
+void Gorvane::bindCurrentLook(std::optional<std::int32_t> slot) {
+    // Item Mod's variable is read before the lock is taken: it is a host call.
+    std::optional<std::string> wornCode;
+    {
+        CVarWrapper variable = consoleHandle->getCvar(kItemModCodeVariable);
+        if (!variable.IsNull()) {
+            wornCode = variable.getStringValue();
+        }
+    }
+    BindOutcome outcome;
+    bool answering = false;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        outcome = bindWornCode(bindings, slot ? slot : equippedSlot, wornCode);
+        answering = verbose;
+    }
+    finishBind(outcome, answering);
 }
 
 void Gorvane::handleUnbind(std::vector<std::string> arguments) {
@@ -408,6 +442,9 @@ void Gorvane::drawSettings() {
     }
     if (requests.saveBindings) {
         saveBindings();
+    }
+    if (requests.bindCurrentSlot) {
+        bindCurrentLook(requests.bindCurrentSlot);
     }
     if (requests.reloadBindings) {
         loadBindings();

@@ -54,9 +54,16 @@ public:
     void handleList(std::vector<std::string> arguments);
     void handleApply(std::vector<std::string> arguments);
     void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments);
+    void handleBindCurrent(std::vector<std::string> arguments);
+    // Binds the code Item Mod wears now to the slot (none: the equipped one), for
+    // gv_bind_current and the page's "Bind current look" button.
+    void bindCurrentLook(std::optional<std::int32_t> slot);
     void handleReload(std::vector<std::string> arguments);
 
 private:
+    // Logs a bind's refusal and saves a changed table, with no lock held.
+    void finishBind(const gorvane::BindOutcome& outcome, bool answering);
+
     // Tests and benchmarks read and set the fields through this one class
     // (tests/support/PluginFields.h), under stateMutex as the plug-in does.
     friend class PluginFieldAccess;

@@ -12,6 +12,7 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -339,7 +340,7 @@ void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& reques
 // [SECTION] Status, help and about
 //-----------------------------------------------------------------------------
 
-void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits) {
+void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
     ImGui::Text("Total bindings: %d", static_cast<int>(edits.bindings.size()));
     // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0
     // is still marked equipped in its header.
@@ -358,6 +359,14 @@ void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits) 
     }
     if (!edits.enabled) {
         wrappedLine(hintColour(), "Switching is off: equipping a preset applies nothing.");
+    }
+    // Binds what Item Mod wears now without copying its code by hand.
+    if (view.equippedSlot && *view.equippedSlot >= 0) {
+        char label[64];
+        std::snprintf(label, sizeof label, "Bind current look to Preset %" PRId64, presetNumber(*view.equippedSlot));
+        if (ImGui::Button(label)) {
+            requests.bindCurrentSlot = view.equippedSlot;
+        }
     }
 }
 
@@ -389,7 +398,7 @@ SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const Setting
     drawSeparatorWithSpacing();
     drawNewBindingForm(edits, requests);
     drawSeparatorWithSpacing();
-    drawStatus(view, edits);
+    drawStatus(view, edits, requests);
     drawSeparatorWithSpacing();
     drawHelp(view.bindingFilePath);
     ImGui::Spacing();

@@ -50,6 +50,9 @@ struct SettingsPanelRequests {
     bool enabledClicked = false; // the checkbox flipped `enabled`
     bool verboseClicked = false; // the checkbox flipped `verbose`
     bool reloadBindings = false; // "Load again": load the binding file again
+    // "Bind current look to Preset N" was pressed for this slot: bind the code Item
+    // Mod wears now, which only the host can tell.
+    std::optional<std::int32_t> bindCurrentSlot;
 };
 
 SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view);

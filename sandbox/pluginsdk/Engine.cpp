@@ -8,7 +8,8 @@
 
 namespace sandbox {
 
-Engine::Engine(std::filesystem::path dataFolder) : folder(std::move(dataFolder)) {}
+Engine::Engine(std::filesystem::path dataFolder, ItemModPresence itemModPresence)
+    : game(console, itemModPresence), folder(std::move(dataFolder)) {}
 
 std::shared_ptr<CVarManagerWrapper> Engine::makeConsoleHandle(OwnerId owner) {
     return CVarManagerWrapper::State::handle(*this, owner);

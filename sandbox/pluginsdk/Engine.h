@@ -21,7 +21,7 @@ namespace sandbox {
 
 class PLUGINSDK_API Engine {
 public:
-    explicit Engine(std::filesystem::path dataFolder);
+    explicit Engine(std::filesystem::path dataFolder, ItemModPresence itemModPresence = ItemModPresence::Registered);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -41,7 +41,7 @@ public:
     void postForOwner(OwnerId owner, std::function<void()> call);
 
     Console console;
-    Game game{console};
+    Game game;
 
 private:
     std::filesystem::path folder;

@@ -28,7 +28,17 @@ ConsoleVariable itemModVariable(const char* name, const char* defaultValue, cons
 
 } // namespace
 
-Game::Game(Console& gameConsole) : console(gameConsole) {
+Game::Game(Console& gameConsole, ItemModPresence itemModPresence) : console(gameConsole) {
+    if (itemModPresence == ItemModPresence::Registered) {
+        registerItemModVariables();
+    }
+    console.addCommand(kSandboxOwner, "garage_equip", "Equip the garage preset at a 0-based index: garage_equip N",
+                       [this](const Statement& statement) { equipFromConsole(statement); });
+    console.addCommand(kSandboxOwner, "garage_equip_null", "Fire the equip-preset event without its parameter block",
+                       [this](const Statement&) { equipPresetWithoutParameters(); });
+}
+
+void Game::registerItemModVariables() {
     itemModCode =
         console.addVariable(itemModVariable("cl_itemmod_code", "", "Set the Item Mod code: cl_itemmod_code CODE",
                                             [this](const Statement& statement) { setItemModCode(statement); }));
@@ -40,10 +50,6 @@ Game::Game(Console& gameConsole) : console(gameConsole) {
     enabled.hasMax = true;
     enabled.max = 1.0f;
     itemModEnabled = console.addVariable(std::move(enabled));
-    console.addCommand(kSandboxOwner, "garage_equip", "Equip the garage preset at a 0-based index: garage_equip N",
-                       [this](const Statement& statement) { equipFromConsole(statement); });
-    console.addCommand(kSandboxOwner, "garage_equip_null", "Fire the equip-preset event without its parameter block",
-                       [this](const Statement&) { equipPresetWithoutParameters(); });
 }
 
 void Game::addHook(OwnerId owner, const std::string& eventName, HookCallback callback) {
@@ -52,6 +58,9 @@ void Game::addHook(OwnerId owner, const std::string& eventName, HookCallback cal
 }
 
 ItemModState Game::itemMod() const {
+    if (!itemModCode) {
+        return {};
+    }
     return ItemModState{console.valueOf(*itemModCode), parseNumber(console.valueOf(*itemModEnabled)).value_or(0) != 0};
 }
 

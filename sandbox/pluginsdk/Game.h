@@ -21,6 +21,9 @@ namespace sandbox {
 
 constexpr const char* kEquipPresetEvent = "Function TAGame.GFxData_LoadoutSets_TA.EquipPreset";
 
+// Whether the game registers Item Mod's variables; a game without Item Mod has none.
+enum class ItemModPresence { Registered, Missing };
+
 struct ItemModState {
     std::string code;
     bool enabled = false;
@@ -39,7 +42,7 @@ struct EventHook {
 class PLUGINSDK_API Game {
 public:
     // Registers the game's console commands and variables.
-    explicit Game(Console& console);
+    explicit Game(Console& console, ItemModPresence itemModPresence = ItemModPresence::Registered);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -52,7 +55,7 @@ public:
     static bool parsePresetIndex(const std::string& text, std::int32_t& index);
     void equipPresetWithoutParameters();
 
-    // Read from the two variables, however they were set.
+    // Read from the two variables, however they were set; empty and off without them.
     ItemModState itemMod() const;
     // A copy: another thread may send a command meanwhile.
     std::vector<std::string> receivedCommands() const;
@@ -60,6 +63,7 @@ public:
     void setItemModListener(ItemModListener listener);
 
 private:
+    void registerItemModVariables();
     void fire(const std::string& eventName, void* parameters);
     void setItemModCode(const Statement& statement);
     void setItemModEnabled(const Statement& statement);

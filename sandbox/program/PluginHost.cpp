@@ -29,8 +29,8 @@ struct PluginHost::LoadedPlugin {
     PluginSettingsWindow* settingsWindow = nullptr;
 };
 
-PluginHost::PluginHost(std::filesystem::path dataFolder, Threading threading)
-    : engine(std::move(dataFolder)), gameThread(threading == Threading::GameThread) {
+PluginHost::PluginHost(std::filesystem::path dataFolder, Threading threading, ItemModPresence itemModPresence)
+    : engine(std::move(dataFolder), itemModPresence), gameThread(threading == Threading::GameThread) {
     engine.setGameThreadPoster([this](std::function<void()> task) { gameThread.post(std::move(task)); });
     std::error_code error;
     std::filesystem::create_directories(engine.dataFolder(), error);

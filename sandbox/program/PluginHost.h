@@ -39,7 +39,9 @@ enum class Threading { GameThread, CallerThread };
 class PluginHost {
 public:
     // Creates the folder if missing (the plug-in never does).
-    explicit PluginHost(std::filesystem::path dataFolder, Threading threading = Threading::GameThread);
+    // A game without Item Mod (ItemModPresence::Missing) registers none of its variables.
+    explicit PluginHost(std::filesystem::path dataFolder, Threading threading = Threading::GameThread,
+                        ItemModPresence itemModPresence = ItemModPresence::Registered);
     ~PluginHost(); // unloads a loaded plug-in first
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;

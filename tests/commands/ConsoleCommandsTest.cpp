@@ -66,6 +66,7 @@ TEST_F(ConsoleCommandsTest, TheFourteenCommandsAreRegisteredWithTheirDescription
         "gv_unbind - Unbind an RL preset slot",
         "gv_list - List all bindings",
         "gv_apply - Apply BakkesMod preset for a specific slot",
+        "gv_bind_current - Bind the Item Mod code worn now to a preset slot (default: the equipped one)",
         "gv_reload - Load preset_bindings.cfg again, keeping the bindings made since",
     };
     for (int n = 1; n <= 10; ++n) {

@@ -186,7 +186,7 @@ TEST(ReadmeMessages, MatcherReadsTextsAsTheProductBuildsThem) {
                                                           "return \"it contains ';'\";\n"
                                                           "ImGui::Text(\"Currently equipped: Preset %\" PRId64, n);\n"
                                                           "ImGui::Text(\"Total bindings: %d\", size);\n"
-        "return std::to_string(count) + \" lines were kept\";\n");
+                                                          "return std::to_string(count) + \" lines were kept\";\n");
     struct Case {
         std::string quote;
         bool said;

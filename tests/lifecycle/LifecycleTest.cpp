@@ -282,16 +282,16 @@ TEST_F(GorvaneInHost, FindsThePluginsSettingsPage) {
 
 // onLoad's host calls, in order, as the host received them: the data folder for the
 // binding file, each of the two variables with its callback and its value read
-// once (gv_verbose right after gv_enabled), the fourteen commands and gv_reload,
-// the log line, the hook on the equip event, the last log line.
+// once (gv_verbose right after gv_enabled), the fourteen commands, gv_bind_current
+// and gv_reload, the log line, the hook on the equip event, the last log line.
 TEST_F(GorvaneInHost, OnLoadCallsTheHostInOrder) {
     ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
     Lines expected = {"GetDataFolder()",          "registerCvar(gv_enabled)", "addOnValueChanged(gv_enabled)",
                       "getBoolValue(gv_enabled)", "registerCvar(gv_verbose)", "addOnValueChanged(gv_verbose)",
                       "getBoolValue(gv_verbose)"};
-    for (const char* command :
-         {"gv_bind", "gv_unbind", "gv_list", "gv_apply_1", "gv_apply_2", "gv_apply_3", "gv_apply_4", "gv_apply_5",
-          "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9", "gv_apply_10", "gv_apply", "gv_reload"}) {
+    for (const char* command : {"gv_bind", "gv_unbind", "gv_list", "gv_apply_1", "gv_apply_2", "gv_apply_3",
+                                "gv_apply_4", "gv_apply_5", "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9",
+                                "gv_apply_10", "gv_apply", "gv_bind_current", "gv_reload"}) {
         expected.push_back(std::string("registerNotifier(") + command + ")");
     }
     expected.insert(expected.end(), {"log(Hooking preset change event...)",

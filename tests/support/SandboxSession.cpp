@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
-SandboxSession::SandboxSession(std::filesystem::path pluginLibrary, const std::filesystem::path& folderParent)
-    : library(std::move(pluginLibrary)), folder(folderParent) {}
+SandboxSession::SandboxSession(std::filesystem::path pluginLibrary, const std::filesystem::path& folderParent,
+                               sandbox::ItemModPresence itemModPresence)
+    : library(std::move(pluginLibrary)), folder(folderParent),
+      host(folder.path(), sandbox::Threading::GameThread, itemModPresence) {}
 
 void SandboxSession::load() {
     if (!host.loadPlugin(library)) {

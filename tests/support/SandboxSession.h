@@ -15,7 +15,8 @@
 
 struct SandboxSession {
     explicit SandboxSession(std::filesystem::path pluginLibrary = GORVANE_PLUGIN_PATH,
-                            const std::filesystem::path& folderParent = std::filesystem::temp_directory_path());
+                            const std::filesystem::path& folderParent = std::filesystem::temp_directory_path(),
+                            sandbox::ItemModPresence itemModPresence = sandbox::ItemModPresence::Registered);
 
     // Loads the library, then forgets what loading printed and sent to the game,
     // so the caller sees only what its own lines do. Throws std::runtime_error with
@@ -36,5 +37,5 @@ struct SandboxSession {
 
     std::filesystem::path library;
     TempFolder folder;
-    sandbox::PluginHost host{folder.path()};
+    sandbox::PluginHost host;
 };

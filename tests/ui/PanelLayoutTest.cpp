@@ -241,7 +241,9 @@ Part threeBindings(const Colours& c, const Part& underPreset1) {
 
 Part threeBindingsStatus(const Colours& c) {
     return {line("Total bindings: 3", c.text), line("Currently equipped: Preset 3", c.text),
-            wrapped("Last applied: Preset 3", c.text)};
+            wrapped("Last applied: Preset 3", c.text),
+
+            line("Bind current look to Preset 3", c.text)};
 }
 
 class PanelLayout;
@@ -364,6 +366,7 @@ const PageState kStates[] = {
                     line("Currently equipped: Preset 1", c.text),
                     wrapped("Preset 1's code was not applied: it contains ';'", kWarning),
                     wrapped("Switching is off: equipping a preset applies nothing.", c.disabled),
+                    line("Bind current look to Preset 1", c.text),
                 } +
                 helpAndAbout(c, false);
      }},
