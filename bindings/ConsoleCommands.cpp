@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "bindings/BindingFile.h"
 #include "bindings/CodeSafety.h"
 #include "bindings/SlotText.h"
 
@@ -62,13 +63,21 @@ BindOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string& 
     return outcome;
 }
 
-bool bindCurrentSlotArgument(const CommandArguments& arguments, std::optional<std::int32_t>& given) {
-    given.reset();
-    if (arguments.size() < 2) {
-        return true;
+BindCurrentSlot bindCurrentSlotArgument(const CommandArguments& arguments) {
+    BindCurrentSlot slot;
+    if (arguments.size() >= 2) {
+        slot.given = parseSlot(arguments[1]);
+        if (!slot.given) {
+            slot.valid = false;
+            slot.answer = notASlot(arguments[1]);
+        }
     }
-    given = parseSlot(arguments[1]);
-    return given.has_value();
+    return slot;
+}
+
+std::string reloadAnswer(std::size_t bindings) {
+    return std::string("Loaded ") + kBindingFileName + " again: " + std::to_string(bindings) +
+           (bindings == 1 ? " binding" : " bindings");
 }
 
 BindOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,

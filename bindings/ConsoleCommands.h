@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,17 @@ BindOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string& 
 // can never be sent is stored, and said so.
 BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments);
 
-// gv_bind_current's optional SLOT: false when one is given but is no slot (the
-// command then does nothing, as gv_bind does); else `given` holds it, or none.
-bool bindCurrentSlotArgument(const CommandArguments& arguments, std::optional<std::int32_t>& given);
+// gv_bind_current's optional SLOT. One given that is no slot makes the command do
+// nothing, as gv_bind does, with `answer` saying why for gv_verbose 1.
+struct BindCurrentSlot {
+    bool valid = true;
+    std::optional<std::int32_t> given; // none: the equipped preset's
+    std::string answer;
+};
+BindCurrentSlot bindCurrentSlotArgument(const CommandArguments& arguments);
+
+// gv_reload's answer for gv_verbose 1, after a load that could read the file.
+std::string reloadAnswer(std::size_t bindings);
 
 // Binds the code worn now (none: Item Mod's variable is not registered) to the
 // slot (none: no slot given and no preset equipped). Each of those, and an empty

@@ -324,10 +324,17 @@ void Gorvane::finishBind(const BindOutcome& outcome, bool answering) {
 
 void Gorvane::handleBindCurrent(std::vector<std::string> arguments) {
     try {
-        std::optional<std::int32_t> given;
-        if (bindCurrentSlotArgument(arguments, given)) {
-            bindCurrentLook(given);
+        const BindCurrentSlot slot = bindCurrentSlotArgument(arguments);
+        if (slot.valid) {
+            bindCurrentLook(slot.given);
+            return;
         }
+        bool answering = false;
+        {
+            const std::lock_guard<std::mutex> guard(stateMutex);
+            answering = verbose;
+        }
+        logReply(slot.answer, {}, answering);
     } catch (...) {
     }
 }
@@ -414,6 +421,15 @@ void Gorvane::applyAsked(const ApplyTarget& target, std::unique_lock<std::mutex>
 
 void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
     loadBindings();
+    // A file still unread has said so already, always.
+    bool answering = false;
+    std::size_t count = 0;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex);
+        answering = verbose && !bindingFileUnread;
+        count = bindings.size();
+    }
+    logReply(reloadAnswer(count), {}, answering);
 }
 
 //-----------------------------------------------------------------------------

@@ -65,6 +65,16 @@ const VerboseCase kCases[] = {
     {"garage_equip 3", kItemModAbc + Lines{"Applied the code of slot 3 (Preset 4): abc"}, kItemModAbc, kApplyAbc},
     {"garage_equip 1", {"Item-mod code of slot 1 (Preset 2) not applied: it contains ';'"}, {kSemicolonHeldBack}, {}},
     {"garage_equip 9", {}, {}, {}},
+    {"gv_bind_current three", {"Not a slot number: three"}, {}, {}},
+    {"gv_bind_current 6",
+     {"Nothing bound: Item Mod wears no code now"},
+     {"Nothing bound: Item Mod wears no code now"},
+     {}},
+    {"cl_itemmod_code worn;gv_bind_current 6",
+     {"Item Mod code set: worn", "Bound slot 6 (Preset 7) to worn"},
+     {"Item Mod code set: worn"},
+     {"cl_itemmod_code worn"}},
+    {"gv_reload", {"Loaded preset_bindings.cfg again: 3 bindings"}, {}, {}},
 };
 
 // Each case in a fresh session holding slots 1 to 3, gv_verbose set as typed.
