@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace gorvane;
+
 void applyByLookup(const BindingTable& bindings, CVarManagerWrapper& console, ActorWrapper /*caller*/, void* parameters,
                    std::string /*eventName*/) {
     std::int32_t slot = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+using namespace gorvane;
+
 BindingTable makeBindingTable(std::size_t count) {
     // Item-mod codes are base64 text; a fixed seed keeps the files byte-identical
     // from run to run.

@@ -101,6 +101,19 @@ void wrappedLine(const ImVec4& colour, const char* format, ...) {
     ImGui::PopStyleColor();
 }
 
+// Texts without arguments are drawn as they stand: Text, TextColored and
+// TextDisabled first run every text through Dear ImGui's formatter, which is a
+// large share of a frame's work for the page's fixed lines.
+void plainLine(const char* text) {
+    ImGui::TextUnformatted(text);
+}
+
+void plainLine(const ImVec4& colour, const char* text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    ImGui::TextUnformatted(text);
+    ImGui::PopStyleColor();
+}
+
 const ImVec4& hintColour() {
     return ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled);
 }
@@ -145,8 +158,8 @@ void drawFileWarnings(const SettingsPanelView& view, SettingsPanelRequests& requ
 }
 
 void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
-    ImGui::TextColored(kTitleColour, "Gorvane");
-    ImGui::Text("Bind BakkesMod item codes to garage presets");
+    plainLine(kTitleColour, "Gorvane");
+    plainLine("Bind BakkesMod item codes to garage presets");
     drawFileWarnings(view, requests);
     ImGui::Separator();
     ImGui::Spacing();
@@ -159,8 +172,8 @@ void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view
         requests.verboseClicked = true;
     }
     drawSeparatorWithSpacing();
-    ImGui::TextColored(kListHeadingColour, "Your Bindings");
-    ImGui::Text("Manage your preset bindings below");
+    plainLine(kListHeadingColour, "Your Bindings");
+    plainLine("Manage your preset bindings below");
     ImGui::Spacing();
 }
 
@@ -169,7 +182,7 @@ void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view
 //-----------------------------------------------------------------------------
 
 void drawEditForm(SettingsPanelEdits& edits, std::string& code, SettingsPanelRequests& requests) {
-    ImGui::Text("Edit BakkesMod Code:");
+    plainLine("Edit BakkesMod Code:");
     ImGui::SetNextItemWidth(-100);
     codeField("##editcode", edits.editCodeBuffer);
     ImGui::Spacing();
@@ -194,7 +207,7 @@ void drawEditForm(SettingsPanelEdits& edits, std::string& code, SettingsPanelReq
 
 void drawViewForm(SettingsPanelEdits& edits, std::int32_t slot, const std::string& code,
                   std::vector<std::int32_t>& removals) {
-    ImGui::Text("BakkesMod Code:");
+    plainLine("BakkesMod Code:");
     ImGui::SameLine();
     ImGui::TextColored(kCodeColour, "%s", shownCode(code).text);
     if (ImGui::IsItemHovered()) {
@@ -260,7 +273,7 @@ void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, 
     const bool equipChanged = view.equippedSlot != equippedSlotDrawn;
     equippedSlotDrawn = view.equippedSlot;
     if (edits.bindings.empty()) {
-        ImGui::TextDisabled("No bindings yet. Add one below!");
+        plainLine(hintColour(), "No bindings yet. Add one below!");
         return;
     }
     ImGui::BeginChild("BindingsList", ImVec2(0, 200), true);
@@ -315,15 +328,15 @@ void drawAddFeedback(const SettingsPanelEdits& edits) {
 }
 
 void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
-    ImGui::TextColored(kFormHeadingColour, "Add New Binding");
+    plainLine(kFormHeadingColour, "Add New Binding");
     ImGui::Spacing();
-    ImGui::Text("Preset Number (1-50):");
+    plainLine("Preset Number (1-50):");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(100);
     ImGui::InputInt("##newslot", &newPresetNumber, 1, 100);
     // Clamped before anything reads it, so the add below always sees 1 to 50.
     newPresetNumber = clampPresetNumber(newPresetNumber);
-    ImGui::Text("BakkesMod Code:");
+    plainLine("BakkesMod Code:");
     ImGui::SetNextItemWidth(400);
     codeField("##newcode", edits.newCodeBuffer);
     if (edits.bindings.count(newPresetNumber - 1) != 0) {
@@ -402,7 +415,7 @@ SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const Setting
     drawSeparatorWithSpacing();
     drawHelp(view.bindingFilePath);
     ImGui::Spacing();
-    ImGui::TextDisabled(GORVANE_ABOUT_TEXT);
+    plainLine(hintColour(), GORVANE_ABOUT_TEXT);
     return requests;
 }
 

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -149,9 +148,14 @@ bool builtOfPieces(const std::string& text, const std::vector<std::string>& piec
 
 // A quote matches when each part between its "..." is built of pieces.
 bool productSays(const std::string& quote, const std::vector<std::string>& pieces) {
-    static const std::regex kEllipsis(R"(\.\.\.|…)");
-    for (std::sregex_token_iterator part(quote.begin(), quote.end(), kEllipsis, -1), end; part != end; ++part) {
-        std::string text = *part;
+    std::string rest = quote;
+    for (const char* ellipsis : {"\xE2\x80\xA6", "..."}) {
+        for (std::size_t at; (at = rest.find(ellipsis)) != std::string::npos;) {
+            rest.replace(at, std::string(ellipsis).size(), "\n");
+        }
+    }
+    std::istringstream parts(rest);
+    for (std::string text; std::getline(parts, text);) {
         while (!text.empty() && text.back() == ' ') {
             text.pop_back();
         }
@@ -170,13 +174,30 @@ bool productSays(const std::string& quote, const std::vector<std::string>& piece
 std::vector<std::string> playerPartQuotes(const std::string& readme) {
     const std::size_t start = readme.find("## For players");
     const std::size_t end = readme.find("## For developers");
-    std::string part = readme.substr(start, end - start);
-    part = std::regex_replace(part, std::regex(R"(\s*\n\s*)"), " ");
-    part = std::regex_replace(part, std::regex("`[^`]*`"), "");
+    // One line, each line break with the blanks around it read as one space, and
+    // no code spans.
+    std::string part;
+    bool inCode = false;
+    for (const char c : readme.substr(start, end - start)) {
+        if (c == '`') {
+            inCode = !inCode;
+        } else if (!inCode) {
+            const bool blank = c == ' ' || c == '\n';
+            if (!(blank && (part.empty() || part.back() == ' '))) {
+                part += blank ? ' ' : c;
+            }
+        }
+    }
     std::vector<std::string> quotes;
-    static const std::regex kQuote("\"([^\"]+)\"");
-    for (std::sregex_iterator match(part.begin(), part.end(), kQuote), last; match != last; ++match) {
-        quotes.push_back((*match)[1]);
+    for (std::size_t open = part.find('"'); open != std::string::npos;) {
+        const std::size_t close = part.find('"', open + 1);
+        if (close == std::string::npos) {
+            break;
+        }
+        if (close > open + 1) {
+            quotes.push_back(part.substr(open + 1, close - open - 1));
+        }
+        open = part.find('"', close + 1);
     }
     return quotes;
 }
