@@ -339,7 +339,8 @@ void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& reques
     plainLine("BakkesMod Code:");
     ImGui::SetNextItemWidth(400);
     codeField("##newcode", edits.newCodeBuffer);
-    if (edits.bindings.count(newPresetNumber - 1) != 0) {
+    // Only a code in the field would replace the chosen preset's: an empty field adds nothing.
+    if (!isBlankCode(edits.newCodeBuffer) && edits.bindings.count(newPresetNumber - 1) != 0) {
         wrappedLine(hintColour(), "Preset %d already has a code: 'Add Binding' will replace it.", newPresetNumber);
     }
     ImGui::Spacing();

@@ -42,6 +42,9 @@ protected:
 TEST_F(PanelFeedback, BeforeAPressSaysThatAddWillReplaceTheChosenPresetsCode) {
     EXPECT_EQ(driver.findText(kWillReplace), nullptr) << "Preset 1 has no code yet";
     console({"gv_bind 0 abc"});
+    EXPECT_EQ(driver.findText(kWillReplace), nullptr) << "an empty field adds nothing, so it replaces nothing";
+    typeCode("new");
+    driver.frame();
     const DrawnText* line = driver.findText(kWillReplace);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->colour, hintColour());

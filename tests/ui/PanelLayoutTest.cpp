@@ -189,10 +189,10 @@ Part top(const Colours& c, const Part& warnings = {}) {
            };
 }
 
-// The form with Preset 1 chosen; when Preset 1 has a code, the line that says the
-// add will replace it.
-Part newBindingForm(const Colours& c, bool presetOneBound = false) {
-    Part part = {
+// The form with Preset 1 chosen and its code field empty (so no line says the add
+// would replace Preset 1's code).
+Part newBindingForm(const Colours& c) {
+    return {
         line(kSeparator, c.separator),
         line("Add New Binding", kFormHeading),
         line("Preset Number (1-50):", c.text),
@@ -200,14 +200,9 @@ Part newBindingForm(const Colours& c, bool presetOneBound = false) {
         on("-", c.text),
         on("+", c.text),
         line("BakkesMod Code:", c.text),
+        line("Add Binding", c.text), // the code field above it is empty
+        line(kSeparator, c.separator),
     };
-    if (presetOneBound) {
-        part.push_back(wrapped("Preset 1 already has a code: 'Add Binding' will replace it.", c.disabled));
-    }
-    return part + Part{
-                      line("Add Binding", c.text), // the code field above it is empty
-                      line(kSeparator, c.separator),
-                  };
 }
 
 // Help open names the binding file.
@@ -306,8 +301,7 @@ const PageState kStates[] = {
      }},
     {"ThreeBindingsOneEquipped", [](PanelLayout& t) { t.bindThreeAndEquipOne(); },
      [](const Colours& c, const std::string&) {
-         return top(c) + threeBindings(c, {}) + newBindingForm(c, true) + threeBindingsStatus(c) +
-                helpAndAbout(c, false);
+         return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) + helpAndAbout(c, false);
      }},
     {"OneOpenInViewMode",
      [](PanelLayout& t) {
@@ -322,7 +316,7 @@ const PageState kStates[] = {
              line("Edit", c.text),
              on("Remove", c.text),
          };
-         return top(c) + threeBindings(c, viewForm) + newBindingForm(c, true) + threeBindingsStatus(c) +
+         return top(c) + threeBindings(c, viewForm) + newBindingForm(c) + threeBindingsStatus(c) +
                 helpAndAbout(c, false);
      }},
     {"OneInEditMode",
@@ -338,7 +332,7 @@ const PageState kStates[] = {
              line("Save", c.text),
              on("Cancel", c.text),
          };
-         return top(c) + threeBindings(c, editForm) + newBindingForm(c, true) + threeBindingsStatus(c) +
+         return top(c) + threeBindings(c, editForm) + newBindingForm(c) + threeBindingsStatus(c) +
                 helpAndAbout(c, false);
      }},
     {"HelpOpen",
@@ -347,7 +341,7 @@ const PageState kStates[] = {
          t.openHelp();
      },
      [](const Colours& c, const std::string& bindingFile) {
-         return top(c) + threeBindings(c, {}) + newBindingForm(c, true) + threeBindingsStatus(c) +
+         return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) +
                 helpAndAbout(c, true, bindingFile);
      }},
     {"HeldBackAndSwitchedOff", [](PanelLayout& t) { t.bindHeldBackEquipItAndSwitchOff(); },
@@ -360,7 +354,7 @@ const PageState kStates[] = {
              line("Edit", c.text),
              on("Remove", c.text),
          };
-         return top(c) + Part{line("Preset 1 (Equipped)", c.text)} + viewForm + newBindingForm(c, true) +
+         return top(c) + Part{line("Preset 1 (Equipped)", c.text)} + viewForm + newBindingForm(c) +
                 Part{
                     line("Total bindings: 1", c.text),
                     line("Currently equipped: Preset 1", c.text),
@@ -391,7 +385,7 @@ const PageState kStates[] = {
                      "exists, may be written and has room: the next change saves every binding again.",
                      c.text),
          };
-         return top(c, warning) + Part{line("Preset 1", c.text)} + newBindingForm(c, true) +
+         return top(c, warning) + Part{line("Preset 1", c.text)} + newBindingForm(c) +
                 Part{line("Total bindings: 1", c.text)} + helpAndAbout(c, false);
      }},
 };
