@@ -109,7 +109,15 @@ std::optional<std::string> saveBindingBytes(const std::filesystem::path& path, s
 #else
     const int error = errno;
 #endif
-    return std::system_category().message(error);
+    std::string reason = std::system_category().message(error);
+    // Putting the error into words may change it (the system's message lookup sets
+    // its own): the caller still learns the failed call's error.
+#ifdef _WIN32
+    ::SetLastError(static_cast<DWORD>(error));
+#else
+    errno = error;
+#endif
+    return reason;
 }
 
 } // namespace gorvane
