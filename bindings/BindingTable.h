@@ -10,4 +10,10 @@ namespace gorvane {
 
 using BindingTable = std::map<std::int32_t, std::string>;
 
+// The code bound to the slot, or null when it has none.
+inline const std::string* boundCode(const BindingTable& table, std::int32_t slot) {
+    const auto binding = table.find(slot);
+    return binding == table.end() ? nullptr : &binding->second;
+}
+
 } // namespace gorvane

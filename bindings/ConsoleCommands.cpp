@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "bindings/BindingFile.h"
-#include "bindings/CodeSafety.h"
 #include "bindings/SlotText.h"
 
 namespace gorvane {
@@ -27,40 +26,29 @@ std::string notASlot(const std::string& text) {
     return "Not a slot number: " + text;
 }
 
-} // namespace
-
-std::string slotName(std::int32_t slot) {
-    return "slot " + std::to_string(slot) + " (Preset " + std::to_string(presetNumber(slot)) + ")";
-}
-
-BindOutcome bindCommand(BindingTable& table, const CommandArguments& arguments) {
-    BindOutcome outcome;
-    if (arguments.size() < 3) {
-        outcome.reply.answer = usage(kBindCommand.name, "SLOT CODE");
+// Runs `run` on the slot a command names first, or answers why there is none: too
+// few arguments, or a first one that is no slot.
+template <typename Run>
+ChangeOutcome withSlot(const CommandArguments& arguments, std::size_t needed, const char* command, const char* shape,
+                       Run run) {
+    ChangeOutcome outcome;
+    if (arguments.size() < needed) {
+        outcome.answer = usage(command, shape);
         return outcome;
     }
     const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
     if (!slot) {
-        outcome.reply.answer = notASlot(arguments[1]);
+        outcome.answer = notASlot(arguments[1]);
         return outcome;
     }
-    return bindCode(table, *slot, arguments[2]);
+    return run(*slot);
 }
 
-BindOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string& code) {
-    BindOutcome outcome;
-    if (const char* reason = unstorableCodeReason(code)) {
-        outcome.reply.always = std::string("Binding not stored: ") + reason;
-        return outcome;
-    }
-    std::string& bound = table[slot];
-    outcome.reply.answer = "Bound " + slotName(slot) + " to " + code + (bound.empty() ? "" : ", replacing " + bound);
-    bound = code;
-    outcome.changed = true;
-    if (const char* reason = unsendableCodeReason(code)) {
-        outcome.reply.always = std::string(kNeverAppliedLead) + reason;
-    }
-    return outcome;
+} // namespace
+
+ChangeOutcome bindCommand(BindingTable& table, const CommandArguments& arguments) {
+    return withSlot(arguments, 3, kBindCommand.name, "SLOT CODE",
+                    [&](std::int32_t slot) { return bindCode(table, slot, arguments[2]); });
 }
 
 BindCurrentSlot bindCurrentSlotArgument(const CommandArguments& arguments) {
@@ -80,74 +68,27 @@ std::string reloadAnswer(std::size_t bindings) {
            (bindings == 1 ? " binding" : " bindings");
 }
 
-BindOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
-                         const std::optional<std::string>& wornCode) {
-    BindOutcome outcome;
-    if (!slot) {
-        outcome.reply.always = kBindCurrentNothingEquipped;
-    } else if (!wornCode) {
-        outcome.reply.always = kBindCurrentNoItemMod;
-    } else if (wornCode->empty()) {
-        outcome.reply.always = kBindCurrentNoCode;
-    } else {
-        outcome = bindCode(table, *slot, *wornCode);
-    }
-    return outcome;
+ChangeOutcome unbindCommand(BindingTable& table, const CommandArguments& arguments) {
+    return withSlot(arguments, 2, kUnbindCommand.name, "SLOT",
+                    [&](std::int32_t slot) { return unbindSlot(table, slot); });
 }
 
-UnbindOutcome unbindCommand(BindingTable& table, const CommandArguments& arguments) {
-    UnbindOutcome outcome;
-    if (arguments.size() < 2) {
-        outcome.answer = usage(kUnbindCommand.name, "SLOT");
-        return outcome;
-    }
-    const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
-    if (!slot) {
-        outcome.answer = notASlot(arguments[1]);
-        return outcome;
-    }
-    outcome.removed = table.erase(*slot) > 0;
-    outcome.answer =
-        outcome.removed ? "Unbound " + slotName(*slot) : "Nothing to unbind: " + slotName(*slot) + " has no binding";
-    return outcome;
-}
-
-std::vector<std::string> listCommand(const BindingTable& table) {
+ChangeOutcome listCommand(const BindingTable& table) {
+    ChangeOutcome outcome;
     if (table.empty()) {
-        return {"No bindings."};
+        outcome.always.emplace_back("No bindings.");
+        return outcome;
     }
-    std::vector<std::string> lines;
-    lines.reserve(table.size());
+    outcome.always.reserve(table.size());
     for (const auto& [slot, code] : table) {
-        lines.push_back("Slot " + std::to_string(slot) + " -> " + code);
+        outcome.always.push_back("Slot " + std::to_string(slot) + " -> " + code);
     }
-    return lines;
+    return outcome;
 }
 
-const std::string* boundCode(const BindingTable& table, std::int32_t slot) {
-    const auto binding = table.find(slot);
-    return binding == table.end() ? nullptr : &binding->second;
-}
-
-ApplyTarget applySlotTarget(const BindingTable& table, std::int32_t slot) {
-    ApplyTarget target;
-    target.slot = slot;
-    target.code = boundCode(table, slot);
-    if (!target.code) {
-        target.answer = "Nothing applied: " + slotName(slot) + " has no binding";
-    }
-    return target;
-}
-
-ApplyTarget applyCommandTarget(const BindingTable& table, const CommandArguments& arguments) {
-    if (arguments.size() < 2) {
-        return {0, nullptr, usage(kApplyCommand.name, "SLOT")};
-    }
-    const std::optional<std::int32_t> slot = parseSlot(arguments[1]);
-    if (!slot) {
-        return {0, nullptr, notASlot(arguments[1])};
-    }
-    return applySlotTarget(table, *slot);
+ChangeOutcome applyCommand(const BindingTable& table, const CommandArguments& arguments) {
+    return withSlot(arguments, 2, kApplyCommand.name, "SLOT",
+                    [&](std::int32_t slot) { return applySlot(table, slot); });
 }
 
 } // namespace gorvane

@@ -4,7 +4,7 @@
 
 #include "host/CVarManagerWrapper.h"
 #include "bindings/CodeSafety.h"
-#include "bindings/ConsoleCommands.h"
+#include "bindings/SlotText.h"
 
 namespace gorvane {
 
@@ -25,10 +25,13 @@ std::string appliedCodeLine(const AppliedCode& applied, const std::string& code,
                : "Applied the code of " + slotName(applied.slot) + ": " + code;
 }
 
-AppliedCode sendItemModCode(CVarManagerWrapper& console, std::int32_t slot, const std::string& code, bool verbose) {
+AppliedCode appliedCodeOf(std::int32_t slot, const std::string& code) {
     // The console splits lines itself, so a code that could start a second
     // statement is held back rather than sent.
-    const AppliedCode applied{slot, unsendableCodeReason(code)};
+    return {slot, unsendableCodeReason(code)};
+}
+
+void sendItemModCode(CVarManagerWrapper& console, const AppliedCode& applied, const std::string& code, bool verbose) {
     if (!applied.heldBackReason) {
         console.executeCommand("cl_itemmod_code " + code, true);
         console.executeCommand("cl_itemmod_enabled 1", true);
@@ -37,7 +40,6 @@ AppliedCode sendItemModCode(CVarManagerWrapper& console, std::int32_t slot, cons
     if (!line.empty()) {
         console.log(line);
     }
-    return applied;
 }
 
 } // namespace gorvane

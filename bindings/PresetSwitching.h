@@ -22,10 +22,13 @@ struct AppliedCode {
     const char* heldBackReason; // null: sent; else unsendableCodeReason's words
 };
 
-// Sends "cl_itemmod_code " and the code, then "cl_itemmod_enabled 1". A code that
-// could make the console run anything else is not sent: the one line of
-// appliedCodeLine says why. Returns what was done.
-AppliedCode sendItemModCode(CVarManagerWrapper& console, std::int32_t slot, const std::string& code, bool verbose);
+// The apply of the slot's code: held back when it could make the console run
+// anything but the one item-mod command.
+AppliedCode appliedCodeOf(std::int32_t slot, const std::string& code);
+
+// Sends "cl_itemmod_code " and the code, then "cl_itemmod_enabled 1", unless
+// `applied` holds it back; then logs appliedCodeLine.
+void sendItemModCode(CVarManagerWrapper& console, const AppliedCode& applied, const std::string& code, bool verbose);
 
 // What an apply logs: a held-back code's line whatever gv_verbose holds, naming
 // the slot at gv_verbose 1; a sent code's line only at gv_verbose 1. Empty: nothing.

@@ -41,4 +41,8 @@ std::optional<std::int32_t> parseSlot(std::string_view text) {
     return prefix->slot;
 }
 
+std::string slotName(std::int32_t slot) {
+    return "slot " + std::to_string(slot) + " (Preset " + std::to_string(presetNumber(slot)) + ")";
+}
+
 } // namespace gorvane

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gorvane {
@@ -32,5 +33,8 @@ constexpr bool isBlank(char c) {
 constexpr std::int64_t presetNumber(std::int32_t slot) {
     return std::int64_t{slot} + 1;
 }
+
+// "slot 3 (Preset 4)": the console's number and the page's, so either reader finds it.
+std::string slotName(std::int32_t slot);
 
 } // namespace gorvane

@@ -1,5 +1,6 @@
 // The library's face toward the host, and the plugin object:
 //   [SECTION] Descriptor, entry points and the plugin holder
+//   [SECTION] Changes: the one path of every change and command
 //   [SECTION] Lifetime: onLoad, onUnload
 //   [SECTION] The binding file
 //   [SECTION] Preset switching
@@ -10,13 +11,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "bindings/BindingFile.h"
 #include "bindings/BindingFileIO.h"
-#include "bindings/CodeSafety.h"
-#include "bindings/ReplaceFile.h"
 #include "bindings/ConsoleCommands.h"
 #include "GorvaneVersion.h"
-#include "bindings/PresetSwitching.h"
 #include "bindings/UnreadLinesCopy.h"
 #include "host/LoaderImGui.h"
 
@@ -73,18 +70,86 @@ void Gorvane::setUiContext(std::uintptr_t context) {
 }
 
 //-----------------------------------------------------------------------------
+// [SECTION] Changes: the one path of every change and command
+//-----------------------------------------------------------------------------
+
+// Every entry point the host calls runs its work here. An exception must not
+// reach the host: it calls us through its own dispatch, built by another compiler
+// and runtime, and an exception unwinding into it ends the game. What can throw is
+// an allocation or a path that cannot be converted; the command then does no more,
+// and what it changed stays changed, as every change assigns whole values.
+template <typename Body>
+void Gorvane::guarded(Body&& body) {
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+// Runs `step` (a change, or a command that only reads) under the state lock, and
+// copies out what the outcome asks to say, send and save.
+template <typename Step>
+Gorvane::Followup Gorvane::changeUnderLock(Step&& step) {
+    const MutexLock guard(stateMutex);
+    return followupOf(step());
+}
+
+// The path of every change and command: the lock, the change and what it asks
+// for; then, with no lock held, the lines said, the code sent and the save.
+template <typename Step>
+void Gorvane::runChange(Step&& step) {
+    guarded([&] { finish(changeUnderLock(step)); });
+}
+
+Gorvane::Followup Gorvane::followupOf(ChangeOutcome outcome) {
+    Followup followup;
+    followup.answering = verbose;
+    if (outcome.apply) {
+        followup.apply = takeApply(*outcome.apply);
+    }
+    followup.outcome = std::move(outcome);
+    return followup;
+}
+
+// At gv_verbose 0 a failing command says nothing but the lines that are always
+// said; a change already made to the table stays made.
+void Gorvane::finish(const Followup& followup) {
+    if (followup.answering && !followup.outcome.answer.empty()) {
+        log(followup.outcome.answer);
+    }
+    for (const std::string& line : followup.outcome.always) {
+        log(line);
+    }
+    if (followup.apply) {
+        sendApply(*followup.apply, followup.answering);
+    }
+    if (followup.outcome.changed) {
+        saveBindings();
+    }
+}
+
+std::optional<Gorvane::PendingApply> Gorvane::takeApply(std::int32_t slot) {
+    const std::string* code = boundCode(bindings, slot);
+    if (!code) {
+        return std::nullopt;
+    }
+    const AppliedCode applied = appliedCodeOf(slot, *code);
+    lastApplied = applied;
+    return PendingApply{applied, *code};
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Lifetime: onLoad, onUnload
 //-----------------------------------------------------------------------------
 
 void Gorvane::onLoad() {
     loadBindings();
 
-    registerSwitch("gv_enabled", "1", "Enable Gorvane", &Gorvane::enabled, &Gorvane::handleEnabledChanged);
-    registerSwitch("gv_verbose", "0", "Answer every Gorvane command in the console", &Gorvane::verbose,
-                   &Gorvane::handleVerboseChanged);
+    registerSwitch(Switch::Enabled, "gv_enabled", "1", "Enable Gorvane");
+    registerSwitch(Switch::Verbose, "gv_verbose", "0", "Answer every Gorvane command in the console");
 
     const auto registerCommand = [this](const std::string& name, void (Gorvane::*handler)(std::vector<std::string>),
-                                        const std::string& description) {
+                                        const std::string& description) CALLS_HOST {
         consoleHandle->registerNotifier(
             name, [this, handler](std::vector<std::string> arguments) { (this->*handler)(std::move(arguments)); },
             description, 0);
@@ -102,143 +167,159 @@ void Gorvane::onLoad() {
     registerCommand(kBindCurrentCommand.name, &Gorvane::handleBindCurrent, kBindCurrentCommand.description);
     registerCommand(kReloadCommand.name, &Gorvane::handleReload, kReloadCommand.description);
 
-    consoleHandle->log("Hooking preset change event...");
+    log("Hooking preset change event...");
     gameHandle->HookEventWithCallerPost<ActorWrapper>(
         kEquipPresetEvent, [this](ActorWrapper caller, void* parameters, std::string eventName) {
             handleEquipPreset(caller, parameters, std::move(eventName));
         });
-    consoleHandle->log("Gorvane loaded!");
+    log("Gorvane loaded!");
 }
 
-void Gorvane::registerSwitch(const char* name, const char* defaultValue, const char* description, bool Gorvane::*field,
-                             void (Gorvane::*onChange)(std::string, CVarWrapper)) {
+void Gorvane::registerSwitch(Switch which, const char* name, const char* defaultValue, const char* description) {
     CVarWrapper variable =
         consoleHandle->registerCvar(name, defaultValue, description, true, true, 0.0f, true, 1.0f, true);
-    variable.addOnValueChanged([this, onChange](std::string oldValue, CVarWrapper changed) {
-        (this->*onChange)(std::move(oldValue), changed);
+    variable.addOnValueChanged([this, which](std::string oldValue, CVarWrapper changed) {
+        if (which == Switch::Enabled) {
+            handleEnabledChanged(std::move(oldValue), changed);
+        } else {
+            handleVerboseChanged(std::move(oldValue), changed);
+        }
     });
     // A host restores a saved value as it registers the variable, without a change
     // notification: a player's saved 0 must switch us off from the start.
     const bool restored = variable.getBoolValue();
-    const std::lock_guard<std::mutex> guard(stateMutex);
-    this->*field = restored;
+    const MutexLock guard(stateMutex);
+    storeSwitch(which, restored);
 } // the handle is released here, before the next registration
+
+void Gorvane::storeSwitch(Switch which, bool value) {
+    (which == Switch::Enabled ? enabled : verbose) = value;
+}
 
 void Gorvane::onUnload() {
     saveBindings();
+}
+
+void Gorvane::log(const std::string& line) {
+    consoleHandle->log(line);
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] The binding file, in the host's data folder, asked for afresh each time
 //-----------------------------------------------------------------------------
 
+std::filesystem::path Gorvane::bindingFileLocation() {
+    return gameHandle->GetDataFolder() / kBindingFileName;
+}
+
 void Gorvane::loadBindings() {
-    const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
-    // Read outside the state lock: the page and the hook need not wait for the disk.
-    // The save lock keeps every save off the file until the lines this load left out
-    // are copied, or known to be held.
-    BindingTable loaded;
-    bool unread = false;
-    bool fileLacksTable = false;
-    std::string note;
-    {
-        const std::lock_guard<std::mutex> saving(saveMutex);
-        UnreadLines lines;
-        unread = loadBindingFile(file, loaded, &lines) == LoadResult::Unreadable;
-        const bool kept = keepUnreadLines(file, lines, note);
-        const std::lock_guard<std::mutex> guard(stateMutex);
-        bindingFileUnread = unread;
-        bindingFilePath = file.u8string();
-        uncopiedLines = kept ? UnreadLines{} : std::move(lines);
-        unreadLinesNote = note;
-        if (!unread) {
-            // A binding the file lacks or holds otherwise is one it could not take:
-            // kept, and written at once, so the file follows the table again.
-            for (const auto& [slot, code] : bindings) {
-                const auto inFile = loaded.find(slot);
-                fileLacksTable = fileLacksTable || inFile == loaded.end() || inFile->second != code;
-                loaded.insert_or_assign(slot, code);
+    readBindingFile(false);
+}
+
+void Gorvane::readBindingFile(bool reloading) {
+    guarded([&] {
+        const std::filesystem::path file = bindingFileLocation();
+        Followup followup;
+        std::string reloaded; // a reload's answer, said after all the load says
+        {
+            // Read outside the state lock: the page and the hook need not wait for the
+            // disk. The save lock keeps every save off the file until the lines this
+            // load left out are copied, or known to be held.
+            const MutexLock saving(saveMutex);
+            BindingTable loaded;
+            UnreadLines lines;
+            const bool unread = loadBindingFile(file, loaded, &lines) == LoadResult::Unreadable;
+            std::string note;
+            const bool kept = keepUnreadLines(file, lines, note);
+            followup = changeUnderLock([&]() REQUIRES(stateMutex) {
+                bindingFileUnread = unread;
+                bindingFilePath = file.u8string();
+                uncopiedLines = kept ? UnreadLines{} : std::move(lines);
+                unreadLinesNote = note;
+                ChangeOutcome outcome;
+                if (unread) {
+                    outcome.always.emplace_back(kBindingsNotLoaded);
+                    return outcome;
+                }
+                // A binding the file lacks or holds otherwise is one it could not
+                // take: kept, and written at once, so the file follows the table again.
+                outcome.changed = mergeLoadedTable(bindings, std::move(loaded)).changed;
+                if (reloading) {
+                    reloaded = reloadAnswer(bindings.size());
+                }
+                return outcome;
+            });
+            if (!note.empty()) {
+                followup.outcome.always.push_back(std::move(note));
             }
-            bindings = std::move(loaded);
         }
-    }
-    if (unread) {
-        consoleHandle->log(kBindingsNotLoaded);
-    }
-    if (!note.empty()) {
-        consoleHandle->log(note);
-    }
-    if (fileLacksTable) {
-        saveBindings();
-    }
+        finish(followup);
+        // A file still unread has said so already, always.
+        if (followup.answering && !reloaded.empty()) {
+            log(reloaded);
+        }
+    });
 }
 
 void Gorvane::saveBindings() {
-    const std::filesystem::path file = gameHandle->GetDataFolder() / kBindingFileName;
-    bool unread = false;
-    bool linesHeld = false;
-    std::string note;
-    std::string failure;
-    {
-        // Whoever takes the save lock last formats the table last, so once the last
-        // save returns the file holds the table's last state.
-        const std::lock_guard<std::mutex> saving(saveMutex);
-        std::string bytes;
-        UnreadLines uncopied;
+    guarded([&] {
+        const std::filesystem::path file = bindingFileLocation();
+        bool unread = false;
+        bool linesHeld = false;
+        std::string note;
+        std::string failure;
         {
-            const std::lock_guard<std::mutex> guard(stateMutex);
-            unread = bindingFileUnread;
-            uncopied = uncopiedLines;
-            if (!unread) {
-                bytes = formatBindings(bindings);
+            // Whoever takes the save lock last formats the table last, so once the last
+            // save returns the file holds the table's last state.
+            const MutexLock saving(saveMutex);
+            std::string bytes;
+            UnreadLines uncopied;
+            {
+                const MutexLock guard(stateMutex);
+                unread = bindingFileUnread;
+                uncopied = uncopiedLines;
+                if (!unread) {
+                    bytes = formatBindings(bindings);
+                }
+            }
+            // Lines the load left out are still only in the file: they go beside it first.
+            if (!unread && uncopied.count != 0) {
+                linesHeld = !keepUnreadLines(file, uncopied, note);
+                const MutexLock guard(stateMutex);
+                unreadLinesNote = note;
+                if (!linesHeld) {
+                    uncopiedLines = {};
+                }
+            }
+            if (!unread && !linesHeld) {
+                const std::optional<std::string> reason = saveBindingBytes(file, bytes);
+                if (reason) {
+                    failure = saveFailedMessage(file.u8string(), *reason);
+                }
+                // Under the save lock, so the page shows the outcome of the last save.
+                const MutexLock guard(stateMutex);
+                saveFailure = failure;
             }
         }
-        // Lines the load left out are still only in the file: they go beside it first.
-        if (!unread && uncopied.count != 0) {
-            linesHeld = !keepUnreadLines(file, uncopied, note);
-            const std::lock_guard<std::mutex> guard(stateMutex);
-            unreadLinesNote = note;
-            if (!linesHeld) {
-                uncopiedLines = {};
-            }
+        // A save that copied the lines says where they went, as the load would have.
+        if (unread) {
+            log(kBindingsNotSaved);
+        } else if (!note.empty()) {
+            log(note);
         }
-        if (!unread && !linesHeld) {
-            const std::optional<std::string> reason = saveBindingBytes(file, bytes);
-            if (reason) {
-                failure = saveFailedMessage(file.u8string(), *reason);
-            }
-            // Under the save lock, so the page shows the outcome of the last save.
-            const std::lock_guard<std::mutex> guard(stateMutex);
-            saveFailure = failure;
+        if (!failure.empty()) {
+            log(failure);
         }
-    }
-    // A save that copied the lines says where they went, as the load would have.
-    if (unread) {
-        consoleHandle->log(kBindingsNotSaved);
-    } else if (!note.empty()) {
-        consoleHandle->log(note);
-    }
-    if (!failure.empty()) {
-        consoleHandle->log(failure);
-    }
+    });
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Preset switching
 //-----------------------------------------------------------------------------
 
-std::optional<Gorvane::PendingApply> Gorvane::takeApply(std::int32_t slot) {
-    const std::string* code = boundCode(bindings, slot);
-    if (!code) {
-        return std::nullopt;
-    }
-    lastApplied = AppliedCode{slot, unsendableCodeReason(*code)};
-    return PendingApply{slot, *code, verbose};
-}
-
-void Gorvane::sendApply(const PendingApply& apply) {
+void Gorvane::sendApply(const PendingApply& apply, bool verboseLine) {
     if (consoleHandle) {
-        sendItemModCode(*consoleHandle, apply.slot, apply.code, apply.verbose);
+        sendItemModCode(*consoleHandle, apply.applied, apply.code, verboseLine);
     }
 }
 
@@ -247,37 +328,33 @@ void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::
         return;
     }
     const std::int32_t slot = equippedSlotOf(parameters);
-    std::optional<PendingApply> apply;
-    {
-        const std::lock_guard<std::mutex> guard(stateMutex);
-        if (!enabled) {
-            return;
+    runChange([&]() REQUIRES(stateMutex) {
+        ChangeOutcome outcome;
+        if (enabled) {
+            equippedSlot = slot;
+            outcome.apply = slot;
         }
-        equippedSlot = slot;
-        apply = takeApply(slot);
-    }
-    if (apply) {
-        sendApply(*apply);
-    }
+        return outcome;
+    });
 }
 
 void Gorvane::handleEnabledChanged(std::string /*oldValue*/, CVarWrapper variable) {
-    followSwitch(&Gorvane::enabled, variable);
+    followSwitch(Switch::Enabled, variable);
 }
 
 void Gorvane::handleVerboseChanged(std::string /*oldValue*/, CVarWrapper variable) {
-    followSwitch(&Gorvane::verbose, variable);
+    followSwitch(Switch::Verbose, variable);
 }
 
-void Gorvane::followSwitch(bool Gorvane::*field, CVarWrapper& variable) {
+void Gorvane::followSwitch(Switch which, CVarWrapper& variable) {
     // The variable is read without the lock held. Two changes on two threads may
     // store their readings out of order, so a reading is kept only when the
     // variable still holds it afterwards; else the newer value is stored too, and
     // the field ends as the variable's last value.
     for (bool value = variable.getBoolValue();;) {
         {
-            const std::lock_guard<std::mutex> guard(stateMutex);
-            this->*field = value;
+            const MutexLock guard(stateMutex);
+            storeSwitch(which, value);
         }
         const bool now = variable.getBoolValue();
         if (now == value) {
@@ -287,149 +364,68 @@ void Gorvane::followSwitch(bool Gorvane::*field, CVarWrapper& variable) {
     }
 }
 
-//-----------------------------------------------------------------------------
-// [SECTION] Console commands: at gv_verbose 0 a failing command says nothing
-// but the lines that are always said; a change already made to the table stays made.
-//-----------------------------------------------------------------------------
-
-void Gorvane::logReply(const std::string& answer, const std::string& always, bool verboseAnswer) {
-    if (verboseAnswer && !answer.empty()) {
-        consoleHandle->log(answer);
-    }
-    if (!always.empty()) {
-        consoleHandle->log(always);
-    }
+void Gorvane::setSwitchVariable(const char* name, bool value) {
+    consoleHandle->getCvar(name).setValue(value ? 1 : 0);
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Console commands
+//-----------------------------------------------------------------------------
 
 void Gorvane::handleBind(std::vector<std::string> arguments) {
-    try {
-        BindOutcome outcome;
-        bool answering = false;
-        {
-            const std::lock_guard<std::mutex> guard(stateMutex);
-            outcome = bindCommand(bindings, arguments);
-            answering = verbose;
-        }
-        finishBind(outcome, answering);
-    } catch (...) {
-    }
-}
-
-void Gorvane::finishBind(const BindOutcome& outcome, bool answering) {
-    logReply(outcome.reply.answer, outcome.reply.always, answering);
-    if (outcome.changed) {
-        saveBindings();
-    }
+    runChange([&]() REQUIRES(stateMutex) { return bindCommand(bindings, arguments); });
 }
 
 void Gorvane::handleBindCurrent(std::vector<std::string> arguments) {
-    try {
-        const BindCurrentSlot slot = bindCurrentSlotArgument(arguments);
-        if (slot.valid) {
-            bindCurrentLook(slot.given);
-            return;
-        }
-        bool answering = false;
-        {
-            const std::lock_guard<std::mutex> guard(stateMutex);
-            answering = verbose;
-        }
-        logReply(slot.answer, {}, answering);
-    } catch (...) {
+    const BindCurrentSlot slot = bindCurrentSlotArgument(arguments);
+    if (slot.valid) {
+        bindCurrentLook(slot.given);
+    } else {
+        runChange([&] { return ChangeOutcome{false, slot.answer, {}, std::nullopt}; });
     }
+}
+
+std::optional<std::string> Gorvane::readWornCode() {
+    CVarWrapper variable = consoleHandle->getCvar(kItemModCodeVariable);
+    if (variable.IsNull()) {
+        return std::nullopt;
+    }
+    return variable.getStringValue();
 }
 
 void Gorvane::bindCurrentLook(std::optional<std::int32_t> slot) {
-    // Item Mod's variable is read before the lock is taken: it is a host call.
-    std::optional<std::string> wornCode;
-    {
-        CVarWrapper variable = consoleHandle->getCvar(kItemModCodeVariable);
-        if (!variable.IsNull()) {
-            wornCode = variable.getStringValue();
-        }
-    }
-    BindOutcome outcome;
-    bool answering = false;
-    {
-        const std::lock_guard<std::mutex> guard(stateMutex);
-        outcome = bindWornCode(bindings, slot ? slot : equippedSlot, wornCode);
-        answering = verbose;
-    }
-    finishBind(outcome, answering);
+    guarded([&] {
+        // Item Mod's variable is read before the lock is taken: it is a host call.
+        const std::optional<std::string> wornCode = readWornCode();
+        runChange([&]() REQUIRES(stateMutex) { return bindWornCode(bindings, slot ? slot : equippedSlot, wornCode); });
+    });
 }
 
 void Gorvane::handleUnbind(std::vector<std::string> arguments) {
-    try {
-        UnbindOutcome outcome;
-        bool answering = false;
-        {
-            const std::lock_guard<std::mutex> guard(stateMutex);
-            outcome = unbindCommand(bindings, arguments);
-            answering = verbose;
-        }
-        logReply(outcome.answer, {}, answering);
-        if (outcome.removed) {
-            saveBindings();
-        }
-    } catch (...) {
-    }
+    runChange([&]() REQUIRES(stateMutex) { return unbindCommand(bindings, arguments); });
 }
 
 void Gorvane::handleList(std::vector<std::string> /*arguments*/) {
-    std::vector<std::string> lines;
-    bool unread = false;
-    {
-        const std::lock_guard<std::mutex> guard(stateMutex);
-        lines = listCommand(bindings);
-        unread = bindingFileUnread;
-    }
-    // The list alone would pass for all the player has.
-    if (unread) {
-        consoleHandle->log(kBindingsNotLoaded);
-    }
-    for (std::string& line : lines) {
-        consoleHandle->log(std::move(line));
-    }
+    runChange([&]() REQUIRES(stateMutex) {
+        ChangeOutcome outcome = listCommand(bindings);
+        // The list alone would pass for all the player has.
+        if (bindingFileUnread) {
+            outcome.always.insert(outcome.always.begin(), kBindingsNotLoaded);
+        }
+        return outcome;
+    });
 }
 
 void Gorvane::handleApply(std::vector<std::string> arguments) {
-    try {
-        std::unique_lock<std::mutex> guard(stateMutex);
-        applyAsked(applyCommandTarget(bindings, arguments), guard);
-    } catch (...) {
-    }
+    runChange([&]() REQUIRES(stateMutex) { return applyCommand(bindings, arguments); });
 }
 
 void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*arguments*/) {
-    try {
-        std::unique_lock<std::mutex> guard(stateMutex);
-        applyAsked(applySlotTarget(bindings, slot), guard);
-    } catch (...) {
-    }
-}
-
-void Gorvane::applyAsked(const ApplyTarget& target, std::unique_lock<std::mutex>& guard) {
-    const std::optional<PendingApply> apply = target.code ? takeApply(target.slot) : std::nullopt;
-    const bool answering = verbose;
-    guard.unlock();
-    if (apply) {
-        sendApply(*apply);
-    } else if (answering) {
-        consoleHandle->log(target.answer);
-    }
+    runChange([&]() REQUIRES(stateMutex) { return applySlot(bindings, slot); });
 }
 
 void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
-    loadBindings();
-    // A file still unread has said so already, always.
-    bool answering = false;
-    std::size_t count = 0;
-    {
-        const std::lock_guard<std::mutex> guard(stateMutex);
-        answering = verbose && !bindingFileUnread;
-        count = bindings.size();
-    }
-    logReply(reloadAnswer(count), {}, answering);
+    readBindingFile(true);
 }
 
 //-----------------------------------------------------------------------------
@@ -437,32 +433,38 @@ void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
 //-----------------------------------------------------------------------------
 
 void Gorvane::drawSettings() {
+    // The host draws the page on its render thread, and only there.
+    renderThread.assertCurrent();
     // The whole frame under the lock, so it draws one consistent table; the page
-    // calls only Dear ImGui. What it asks of the host waits until the lock is let go.
+    // calls only Dear ImGui. Its presses change the table in the frame; what they
+    // ask of the host waits until the lock is let go.
     SettingsPanelRequests requests;
     bool enabledShown = false;
     bool verboseShown = false;
-    {
-        const std::lock_guard<std::mutex> guard(stateMutex);
-        SettingsPanelEdits edits{bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled, verbose, addFeedback};
-        requests = drawSettingsPanel(
-            edits, {equippedSlot, bindingFileUnread, bindingFilePath, unreadLinesNote, saveFailure, lastApplied});
+    const Followup followup = changeUnderLock([&]() REQUIRES(stateMutex) {
+        renderThread.assertCurrent();
+        SettingsPanelEdits edits(bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled, verbose, addFeedback);
+        requests = drawSettingsPanel(edits, SettingsPanelView(equippedSlot, bindingFileUnread, bindingFilePath,
+                                                              unreadLinesNote, saveFailure, lastApplied));
         enabledShown = enabled;
         verboseShown = verbose;
-    }
-    if (requests.enabledClicked) {
-        consoleHandle->getCvar("gv_enabled").setValue(enabledShown ? 1 : 0);
-    }
-    if (requests.verboseClicked) {
-        consoleHandle->getCvar("gv_verbose").setValue(verboseShown ? 1 : 0);
-    }
-    if (requests.saveBindings) {
-        saveBindings();
-    }
-    if (requests.bindCurrentSlot) {
-        bindCurrentLook(requests.bindCurrentSlot);
-    }
-    if (requests.reloadBindings) {
-        loadBindings();
-    }
+        ChangeOutcome outcome;
+        outcome.changed = requests.saveBindings;
+        return outcome;
+    });
+    guarded([&] {
+        if (requests.enabledClicked) {
+            setSwitchVariable("gv_enabled", enabledShown);
+        }
+        if (requests.verboseClicked) {
+            setSwitchVariable("gv_verbose", verboseShown);
+        }
+        finish(followup);
+        if (requests.bindCurrentSlot) {
+            bindCurrentLook(requests.bindCurrentSlot);
+        }
+        if (requests.reloadBindings) {
+            loadBindings();
+        }
+    });
 }

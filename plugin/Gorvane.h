@@ -5,36 +5,43 @@
 //
 // Threads: the loader draws the page on its render thread while the equip hook
 // runs on the game thread, and console commands and variable callbacks may come on
-// either. Every entry point holds `stateMutex` while it reads or writes the fields
-// below it, and lets go before any call into the host: the host may call straight
-// back into the plug-in on the same thread (the page's checkbox sets gv_enabled,
-// whose change callback runs inside that call), and its own locks are unknown.
+// either. The fields below are guarded by `stateMutex`, and the compiler checks it
+// (bindings/Mutex.h). No lock is held across a call into the host: the host may
+// call straight back into the plug-in on the same thread (the page's checkbox sets
+// gv_enabled, whose change callback runs inside that call), and its own locks are
+// unknown. Every member that calls the host says so with CALLS_HOST, and the
+// analysis refuses a call to one with either lock held.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/BakkesModPlugin.h"
+#include "bindings/BindingChanges.h"
 #include "bindings/BindingFile.h"
 #include "bindings/BindingTable.h"
-#include "bindings/ConsoleCommands.h"
+#include "bindings/Mutex.h"
+#include "bindings/PresetSwitching.h"
 #include "ui/SettingsPanel.h"
 
 class CVarWrapper;
 class ActorWrapper;
+
+// A member that calls into the host, which it may only do holding no lock of ours.
+#define CALLS_HOST REQUIRES(!saveMutex, !stateMutex)
 
 class Gorvane : public BakkesMod::Plugin::BakkesModPlugin, public BakkesMod::Plugin::PluginSettingsWindow {
 public:
     Gorvane();
     ~Gorvane() override;
 
-    void onLoad() override;
-    void onUnload() override;
+    void onLoad() CALLS_HOST override;
+    void onUnload() CALLS_HOST override;
 
-    void drawSettings() override;
+    void drawSettings() CALLS_HOST override;
     std::string panelName() override;
     void setUiContext(std::uintptr_t context) override;
 
@@ -43,79 +50,100 @@ public:
     // Reads the binding file into the table. The table's own bindings win over the
     // file's: at load it is empty, and at a reload (gv_reload, "Load again") it holds
     // the player's latest word, made while the file could not be read or written.
-    void loadBindings();
-    void saveBindings();
+    void loadBindings() CALLS_HOST;
+    void saveBindings() CALLS_HOST;
 
-    void handleEquipPreset(ActorWrapper caller, void* parameters, std::string eventName);
-    void handleEnabledChanged(std::string oldValue, CVarWrapper variable);
-    void handleVerboseChanged(std::string oldValue, CVarWrapper variable);
-    void handleBind(std::vector<std::string> arguments);
-    void handleUnbind(std::vector<std::string> arguments);
-    void handleList(std::vector<std::string> arguments);
-    void handleApply(std::vector<std::string> arguments);
-    void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments);
-    void handleBindCurrent(std::vector<std::string> arguments);
+    void handleEquipPreset(ActorWrapper caller, void* parameters, std::string eventName) CALLS_HOST;
+    void handleEnabledChanged(std::string oldValue, CVarWrapper variable) CALLS_HOST;
+    void handleVerboseChanged(std::string oldValue, CVarWrapper variable) CALLS_HOST;
+    void handleBind(std::vector<std::string> arguments) CALLS_HOST;
+    void handleUnbind(std::vector<std::string> arguments) CALLS_HOST;
+    void handleList(std::vector<std::string> arguments) CALLS_HOST;
+    void handleApply(std::vector<std::string> arguments) CALLS_HOST;
+    void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments) CALLS_HOST;
+    void handleBindCurrent(std::vector<std::string> arguments) CALLS_HOST;
     // Binds the code Item Mod wears now to the slot (none: the equipped one), for
     // gv_bind_current and the page's "Bind current look" button.
-    void bindCurrentLook(std::optional<std::int32_t> slot);
-    void handleReload(std::vector<std::string> arguments);
+    void bindCurrentLook(std::optional<std::int32_t> slot) CALLS_HOST;
+    void handleReload(std::vector<std::string> arguments) CALLS_HOST;
 
 private:
-    // Logs a bind's refusal and saves a changed table, with no lock held.
-    void finishBind(const gorvane::BindOutcome& outcome, bool answering);
-
     // Tests and benchmarks read and set the fields through this one class
     // (tests/support/PluginFields.h), under stateMutex as the plug-in does.
     friend class PluginFieldAccess;
 
+    // The two 0/1 variables the plug-in follows.
+    enum class Switch { Enabled, Verbose };
+
     // A code on its way to the console, copied under the lock: the table may
     // change once the lock is let go, while the command lines are sent.
     struct PendingApply {
-        std::int32_t slot;
+        gorvane::AppliedCode applied;
         std::string code;
-        bool verbose;
     };
-    // Under stateMutex: the slot's code to send, if it has one, noted as the last apply.
-    std::optional<PendingApply> takeApply(std::int32_t slot);
-    // Without the lock: sends it, or holds it back, with its log line.
-    void sendApply(const PendingApply& apply);
-    // Registers a 0/1 variable that `field` follows, restoring a saved value.
-    void registerSwitch(const char* name, const char* defaultValue, const char* description, bool Gorvane::*field,
-                        void (Gorvane::*onChange)(std::string, CVarWrapper));
-    void followSwitch(bool Gorvane::*field, CVarWrapper& variable);
-    // gv_apply and gv_apply_N, called with the lock held by `guard`: sends the
-    // target's code, or answers why there is none; lets go of the lock first.
-    void applyAsked(const gorvane::ApplyTarget& target, std::unique_lock<std::mutex>& guard);
-    // Logs a command's reply: the answer only at gv_verbose 1.
-    void logReply(const std::string& answer, const std::string& always, bool verbose);
+
+    // What a change left to do once the lock is let go.
+    struct Followup {
+        gorvane::ChangeOutcome outcome;
+        bool answering = false; // gv_verbose was 1
+        std::optional<PendingApply> apply;
+    };
+
+    //--- The one path of every change and command (Gorvane.cpp, "Changes")
+    template <typename Body>
+    void guarded(Body&& body);
+    template <typename Step>
+    Followup changeUnderLock(Step&& step) REQUIRES(!stateMutex);
+    template <typename Step>
+    void runChange(Step&& step) CALLS_HOST;
+    Followup followupOf(gorvane::ChangeOutcome outcome) REQUIRES(stateMutex);
+    void finish(const Followup& followup) CALLS_HOST;
+
+    //--- Under the lock
+    // The slot's code to send, if it has one, noted as the last apply.
+    std::optional<PendingApply> takeApply(std::int32_t slot) REQUIRES(stateMutex);
+    void storeSwitch(Switch which, bool value) REQUIRES(stateMutex);
+
+    //--- Calls into the host
+    void log(const std::string& line) CALLS_HOST;
+    std::filesystem::path bindingFileLocation() CALLS_HOST;
+    // Loads the file; a reload's answer says what it loaded.
+    void readBindingFile(bool reloading) CALLS_HOST;
+    void sendApply(const PendingApply& apply, bool verbose) CALLS_HOST;
+    // Item Mod's code worn now; none when its variable is not registered.
+    std::optional<std::string> readWornCode() CALLS_HOST;
+    // Registers a 0/1 variable that the switch follows, restoring a saved value.
+    void registerSwitch(Switch which, const char* name, const char* defaultValue, const char* description) CALLS_HOST;
+    void followSwitch(Switch which, CVarWrapper& variable) CALLS_HOST;
+    void setSwitchVariable(const char* name, bool value) CALLS_HOST;
 
     // Saves run one at a time and in the order they take it; a save holds the state
     // lock only while it formats the bytes, so an equip never waits for a disk.
-    std::mutex saveMutex;
-    std::mutex stateMutex;
-    // Guarded by stateMutex:
-    gorvane::BindingTable bindings;
+    gorvane::Mutex saveMutex ACQUIRED_BEFORE(stateMutex);
+    gorvane::Mutex stateMutex;
+
+    gorvane::BindingTable bindings GUARDED_BY(stateMutex);
     // "None" is a value no slot can have: slot -1 is a slot like any other.
-    std::optional<std::int32_t> equippedSlot; // none until an equip is reported
-    std::optional<std::int32_t> editingSlot;  // none: no binding in edit mode
-    std::string newCodeBuffer;                // the new-binding form's code field
-    std::string editCodeBuffer;               // the edit form's code field
-    bool enabled = true;
-    bool verbose = false; // gv_verbose: every command answers in the console
-    gorvane::AddFeedback addFeedback;
-    std::optional<gorvane::AppliedCode> lastApplied; // none until a code is applied
+    std::optional<std::int32_t> equippedSlot GUARDED_BY(stateMutex); // none until an equip is reported
+    std::optional<std::int32_t> editingSlot GUARDED_BY(stateMutex);  // none: no binding in edit mode
+    std::string newCodeBuffer GUARDED_BY(stateMutex);                // the new-binding form's code field
+    std::string editCodeBuffer GUARDED_BY(stateMutex);               // the edit form's code field
+    bool enabled GUARDED_BY(stateMutex) = true;
+    bool verbose GUARDED_BY(stateMutex) = false; // gv_verbose: every command answers in the console
+    gorvane::AddFeedback addFeedback GUARDED_BY(stateMutex);
+    std::optional<gorvane::AppliedCode> lastApplied GUARDED_BY(stateMutex); // none until a code is applied
     // Set by a load that found the file but could not read it; every save is then
     // refused until the next load, so the bindings in it are never written over.
-    bool bindingFileUnread = false;
+    bool bindingFileUnread GUARDED_BY(stateMutex) = false;
     // The file's full path in UTF-8, as the last load found it: the page's warning
     // names it on every frame without asking the host.
-    std::string bindingFilePath;
+    std::string bindingFilePath GUARDED_BY(stateMutex);
     // Lines the last load left out that are not yet copied beside the file: every
     // save first tries to copy them, and is refused while it cannot.
-    gorvane::UnreadLines uncopiedLines;
+    gorvane::UnreadLines uncopiedLines GUARDED_BY(stateMutex);
     // Where those lines are kept, or why saves are held, for the page; empty when
     // the last load left no line out.
-    std::string unreadLinesNote;
+    std::string unreadLinesNote GUARDED_BY(stateMutex);
     // What the last save that failed said, until a save succeeds; the page shows it.
-    std::string saveFailure;
+    std::string saveFailure GUARDED_BY(stateMutex);
 };

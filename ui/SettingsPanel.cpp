@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/BindingChanges.h"
 #include "bindings/BindingFileIO.h"
 #include "bindings/CodeSafety.h"
 #include "GorvaneVersion.h"
@@ -24,6 +25,8 @@
 #include "imgui.h"
 
 namespace gorvane {
+
+ThreadRole renderThread;
 
 namespace {
 
@@ -57,9 +60,9 @@ const ButtonColours kEditButton = {ImVec4(0.3f, 0.5f, 0.8f, 1.0f), ImVec4(0.4f, 
 const ButtonColours kRemoveButton = {ImVec4(0.8f, 0.2f, 0.2f, 1.0f), ImVec4(1.0f, 0.3f, 0.3f, 1.0f)};
 
 // The number field's value from frame to frame; 1 whenever the library is loaded.
-int newPresetNumber = 1;
+int newPresetNumber GUARDED_BY(renderThread) = 1;
 // The equipped slot the list was last drawn for: a change brings its header into view.
-std::optional<std::int32_t> equippedSlotDrawn;
+std::optional<std::int32_t> equippedSlotDrawn GUARDED_BY(renderThread);
 
 // A button tinted with its own colours; the pressed colour stays the style's, and
 // both pushed colours are popped before the caller acts on the press.
@@ -181,21 +184,20 @@ void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view
 // [SECTION] List of bindings
 //-----------------------------------------------------------------------------
 
-void drawEditForm(SettingsPanelEdits& edits, std::string& code, SettingsPanelRequests& requests) {
+void drawEditForm(SettingsPanelEdits& edits, std::int32_t slot, const std::string& code,
+                  SettingsPanelRequests& requests) {
     plainLine("Edit BakkesMod Code:");
     ImGui::SetNextItemWidth(-100);
     codeField("##editcode", edits.editCodeBuffer);
     ImGui::Spacing();
     if (buttonWithColours("Save", kGreenButton)) {
         // An emptied field means "keep the code": only edit mode ends. White space
-        // alone counts as empty, since it would not load back from the file.
+        // alone counts as empty, since it would not load back from the file. A field
+        // the player left as it was keeps the code's own bytes, even those the field
+        // could only show as U+FFFD.
         if (!isBlankCode(edits.editCodeBuffer)) {
-            // A field the player left as it was keeps the code's own bytes, even
-            // those the field could only show as U+FFFD.
-            if (edits.editCodeBuffer != editFieldText(code, IM_UNICODE_CODEPOINT_MAX)) {
-                code = edits.editCodeBuffer;
-            }
-            requests.saveBindings = true;
+            const bool edited = edits.editCodeBuffer != editFieldText(code, IM_UNICODE_CODEPOINT_MAX);
+            requests.saveBindings = saveEditedCode(edits.bindings, slot, edited ? edits.editCodeBuffer : code).changed;
         }
         edits.editingSlot.reset();
     }
@@ -240,7 +242,7 @@ void drawViewForm(SettingsPanelEdits& edits, std::int32_t slot, const std::strin
 }
 
 void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, bool equipChanged, std::int32_t slot,
-                 std::string& code, std::vector<std::int32_t>& removals, SettingsPanelRequests& requests) {
+                 const std::string& code, std::vector<std::int32_t>& removals, SettingsPanelRequests& requests) {
     // Every binding repeats the same labels; the slot keeps their identities apart.
     ImGui::PushID(slot);
     const bool equipped = slot == view.equippedSlot;
@@ -258,7 +260,7 @@ void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, bool 
     if (open) {
         ImGui::Indent();
         if (slot == edits.editingSlot) {
-            drawEditForm(edits, code, requests);
+            drawEditForm(edits, slot, code, requests);
         } else {
             drawViewForm(edits, slot, code, removals);
         }
@@ -268,7 +270,8 @@ void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, bool 
     ImGui::PopID();
 }
 
-void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
+void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests)
+    REQUIRES(renderThread) {
     // With dozens of bindings the equipped one is easily out of sight in the list.
     const bool equipChanged = view.equippedSlot != equippedSlotDrawn;
     equippedSlotDrawn = view.equippedSlot;
@@ -280,14 +283,11 @@ void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, 
     // Erasing while walking the table would pull entries from under the walk, so
     // removals wait until it is done. Empty, the list costs no allocation.
     std::vector<std::int32_t> removals;
-    for (auto& [slot, code] : edits.bindings) {
+    for (const auto& [slot, code] : edits.bindings) {
         drawBinding(edits, view, equipChanged, slot, code, removals, requests);
     }
     for (const std::int32_t slot : removals) {
-        edits.bindings.erase(slot);
-    }
-    if (!removals.empty()) {
-        requests.saveBindings = true;
+        requests.saveBindings = unbindSlot(edits.bindings, slot).changed || requests.saveBindings;
     }
     ImGui::EndChild();
 }
@@ -296,16 +296,15 @@ void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, 
 // [SECTION] New binding form
 //-----------------------------------------------------------------------------
 
-void addBinding(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
+void addBinding(SettingsPanelEdits& edits, SettingsPanelRequests& requests) REQUIRES(renderThread) {
     // White space alone would not load back from the file: it adds nothing, as an
     // empty field does.
     if (isBlankCode(edits.newCodeBuffer)) {
         edits.addFeedback = {true, std::nullopt};
         return;
     }
-    edits.bindings[newPresetNumber - 1] = edits.newCodeBuffer;
+    requests.saveBindings = bindCode(edits.bindings, newPresetNumber - 1, edits.newCodeBuffer).changed;
     edits.addFeedback = {false, newPresetNumber - 1};
-    requests.saveBindings = true;
     // The field shows empty and keeps its storage; the preset number stays.
     edits.newCodeBuffer.clear();
 }
@@ -327,7 +326,7 @@ void drawAddFeedback(const SettingsPanelEdits& edits) {
     }
 }
 
-void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
+void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& requests) REQUIRES(renderThread) {
     plainLine(kFormHeadingColour, "Add New Binding");
     ImGui::Spacing();
     plainLine("Preset Number (1-50):");

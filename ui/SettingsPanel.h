@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bindings/BindingTable.h"
+#include "bindings/Mutex.h"
 #include "bindings/PresetSwitching.h"
 
 namespace gorvane {
@@ -17,10 +18,21 @@ struct AddFeedback {
     std::optional<std::int32_t> addedSlot; // the slot the last add bound
 };
 
+// The host's render thread, where the page is drawn: what the page keeps between
+// frames is its alone, and the host's draw call asserts it.
+extern ThreadRole renderThread;
+
 // What the page changes, taken as Dear ImGui's widgets take what they change. All
 // of it belongs to the plug-in and lasts from frame to frame; the page itself keeps
-// only the new binding's preset number and the equipped slot it last drew.
+// only the new binding's preset number and the equipped slot it last drew. Built
+// by a constructor, so the thread-safety analysis checks that whoever passes the
+// plug-in's fields holds their lock.
 struct SettingsPanelEdits {
+    SettingsPanelEdits(BindingTable& table, std::optional<std::int32_t>& editing, std::string& newCode,
+                       std::string& editCode, bool& enabledSwitch, bool& verboseSwitch, AddFeedback& feedback)
+        : bindings(table), editingSlot(editing), newCodeBuffer(newCode), editCodeBuffer(editCode),
+          enabled(enabledSwitch), verbose(verboseSwitch), addFeedback(feedback) {}
+
     BindingTable& bindings;
     std::optional<std::int32_t>& editingSlot; // none: no binding in edit mode
     // The code fields' texts, of any length: each field resizes its string as its
@@ -32,8 +44,13 @@ struct SettingsPanelEdits {
     AddFeedback& addFeedback;
 };
 
-// What the page only shows.
+// What the page only shows; built by a constructor, as the edits are.
 struct SettingsPanelView {
+    SettingsPanelView(std::optional<std::int32_t> equipped, bool fileUnread, const std::string& filePath,
+                      const std::string& linesNote, const std::string& failure, std::optional<AppliedCode> applied)
+        : equippedSlot(equipped), bindingFileUnread(fileUnread), bindingFilePath(filePath), unreadLinesNote(linesNote),
+          saveFailure(failure), lastApplied(applied) {}
+
     // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
     bool bindingFileUnread;                   // shows the warning that nothing is saved
@@ -46,7 +63,7 @@ struct SettingsPanelView {
 
 // What the plug-in must do once the page is drawn.
 struct SettingsPanelRequests {
-    bool saveBindings = false;   // the table changed
+    bool saveBindings = false;   // a press changed the table
     bool enabledClicked = false; // the checkbox flipped `enabled`
     bool verboseClicked = false; // the checkbox flipped `verbose`
     bool reloadBindings = false; // "Load again": load the binding file again
@@ -55,6 +72,9 @@ struct SettingsPanelRequests {
     std::optional<std::int32_t> bindCurrentSlot;
 };
 
-SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view);
+// Every press that changes the table goes through bindings/BindingChanges.h, in
+// the frame, so the page draws the table as the press left it.
+SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view)
+    REQUIRES(renderThread);
 
 } // namespace gorvane

@@ -42,7 +42,7 @@ public:
     template <typename Base>
     GORVANE_NO_VPTR_CHECK static PluginFields read(Base* object) {
         Gorvane& plugin = *static_cast<Gorvane*>(object);
-        const std::lock_guard<std::mutex> guard(plugin.stateMutex);
+        const gorvane::MutexLock guard(plugin.stateMutex);
         return {plugin.bindings,        plugin.equippedSlot,   plugin.editingSlot,
                 plugin.newCodeBuffer,   plugin.editCodeBuffer, plugin.enabled,
                 plugin.bindingFilePath, plugin.consoleHandle,  plugin.gameHandle};
@@ -51,7 +51,7 @@ public:
     template <typename Base>
     GORVANE_NO_VPTR_CHECK static void write(Base* object, const PluginFields& fields) {
         Gorvane& plugin = *static_cast<Gorvane*>(object);
-        const std::lock_guard<std::mutex> guard(plugin.stateMutex);
+        const gorvane::MutexLock guard(plugin.stateMutex);
         plugin.bindings = fields.bindings;
         plugin.equippedSlot = fields.equippedSlot;
         plugin.editingSlot = fields.editingSlot;

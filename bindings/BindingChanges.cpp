@@ -1,0 +1,74 @@
+#include "bindings/BindingChanges.h"
+
+#include <utility>
+
+#include "bindings/CodeSafety.h"
+#include "bindings/SlotText.h"
+
+namespace gorvane {
+
+ChangeOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string& code) {
+    ChangeOutcome outcome;
+    if (const char* reason = unstorableCodeReason(code)) {
+        outcome.always.push_back(std::string("Binding not stored: ") + reason);
+        return outcome;
+    }
+    std::string& bound = table[slot];
+    outcome.answer = "Bound " + slotName(slot) + " to " + code + (bound.empty() ? "" : ", replacing " + bound);
+    bound = code;
+    outcome.changed = true;
+    if (const char* reason = unsendableCodeReason(code)) {
+        outcome.always.push_back(std::string(kNeverAppliedLead) + reason);
+    }
+    return outcome;
+}
+
+ChangeOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
+                     const std::optional<std::string>& wornCode) {
+    if (!slot) {
+        return {false, {}, {kBindCurrentNothingEquipped}, std::nullopt};
+    }
+    if (!wornCode) {
+        return {false, {}, {kBindCurrentNoItemMod}, std::nullopt};
+    }
+    if (wornCode->empty()) {
+        return {false, {}, {kBindCurrentNoCode}, std::nullopt};
+    }
+    return bindCode(table, *slot, *wornCode);
+}
+
+ChangeOutcome saveEditedCode(BindingTable& table, std::int32_t slot, const std::string& code) {
+    table[slot] = code;
+    return {true, {}, {}, std::nullopt};
+}
+
+ChangeOutcome unbindSlot(BindingTable& table, std::int32_t slot) {
+    ChangeOutcome outcome;
+    outcome.changed = table.erase(slot) > 0;
+    outcome.answer =
+        outcome.changed ? "Unbound " + slotName(slot) : "Nothing to unbind: " + slotName(slot) + " has no binding";
+    return outcome;
+}
+
+ChangeOutcome applySlot(const BindingTable& table, std::int32_t slot) {
+    ChangeOutcome outcome;
+    if (boundCode(table, slot)) {
+        outcome.apply = slot;
+    } else {
+        outcome.answer = "Nothing applied: " + slotName(slot) + " has no binding";
+    }
+    return outcome;
+}
+
+ChangeOutcome mergeLoadedTable(BindingTable& table, BindingTable loaded) {
+    ChangeOutcome outcome;
+    for (const auto& [slot, code] : table) {
+        const auto inFile = loaded.find(slot);
+        outcome.changed = outcome.changed || inFile == loaded.end() || inFile->second != code;
+        loaded.insert_or_assign(slot, code);
+    }
+    table = std::move(loaded);
+    return outcome;
+}
+
+} // namespace gorvane
