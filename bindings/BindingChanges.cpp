@@ -17,6 +17,7 @@ ChangeOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string
     outcome.answer = "Bound " + slotName(slot) + " to " + code + (bound.empty() ? "" : ", replacing " + bound);
     bound = code;
     outcome.changed = true;
+    outcome.playerChanged = slot;
     if (const char* reason = unsendableCodeReason(code)) {
         outcome.always.push_back(std::string(kNeverAppliedLead) + reason);
     }
@@ -24,27 +25,33 @@ ChangeOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string
 }
 
 ChangeOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
-                     const std::optional<std::string>& wornCode) {
+                           const std::optional<std::string>& wornCode) {
     if (!slot) {
-        return {false, {}, {kBindCurrentNothingEquipped}, std::nullopt};
+        return {false, {}, {kBindCurrentNothingEquipped}, std::nullopt, std::nullopt};
     }
     if (!wornCode) {
-        return {false, {}, {kBindCurrentNoItemMod}, std::nullopt};
+        return {false, {}, {kBindCurrentNoItemMod}, std::nullopt, std::nullopt};
     }
     if (wornCode->empty()) {
-        return {false, {}, {kBindCurrentNoCode}, std::nullopt};
+        return {false, {}, {kBindCurrentNoCode}, std::nullopt, std::nullopt};
     }
     return bindCode(table, *slot, *wornCode);
 }
 
 ChangeOutcome saveEditedCode(BindingTable& table, std::int32_t slot, const std::string& code) {
-    table[slot] = code;
-    return {true, {}, {}, std::nullopt};
+    std::string& bound = table[slot];
+    // Saved as it stood, the code is no word of the player's over the file's.
+    const bool edited = bound != code;
+    bound = code;
+    return {true, {}, {}, std::nullopt, edited ? std::optional<std::int32_t>(slot) : std::nullopt};
 }
 
 ChangeOutcome unbindSlot(BindingTable& table, std::int32_t slot) {
     ChangeOutcome outcome;
     outcome.changed = table.erase(slot) > 0;
+    if (outcome.changed) {
+        outcome.playerChanged = slot;
+    }
     outcome.answer =
         outcome.changed ? "Unbound " + slotName(slot) : "Nothing to unbind: " + slotName(slot) + " has no binding";
     return outcome;

@@ -23,6 +23,9 @@ struct ChangeOutcome {
     // stored that will never be sent, a list.
     std::vector<std::string> always;
     std::optional<std::int32_t> apply; // the slot whose code to apply now
+    // The slot whose binding the player made, replaced or removed: the player's
+    // word over the file's until a save has written it.
+    std::optional<std::int32_t> playerChanged;
 };
 
 // Binds the code to the slot unless the file could not give it back: the one rule
@@ -41,7 +44,7 @@ inline constexpr const char* kBindCurrentNoCode = "Nothing bound: Item Mod wears
 // slot (none: no slot given and no preset equipped). Each of those, and an empty
 // code, is refused with its line; the rest follows bindCode.
 ChangeOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
-                     const std::optional<std::string>& wornCode);
+                           const std::optional<std::string>& wornCode);
 
 // The edit form's Save: the code the player saw in the field, and kept or changed
 // there, replaces the slot's, bytes the field took from the file (a lone CR) and

@@ -381,7 +381,11 @@ void Gorvane::handleBindCurrent(std::vector<std::string> arguments) {
     if (slot.valid) {
         bindCurrentLook(slot.given);
     } else {
-        runChange([&] { return ChangeOutcome{false, slot.answer, {}, std::nullopt}; });
+        runChange([&] {
+            ChangeOutcome outcome;
+            outcome.answer = slot.answer;
+            return outcome;
+        });
     }
 }
 
@@ -448,9 +452,7 @@ void Gorvane::drawSettings() {
                                                               unreadLinesNote, saveFailure, lastApplied));
         enabledShown = enabled;
         verboseShown = verbose;
-        ChangeOutcome outcome;
-        outcome.changed = requests.saveBindings;
-        return outcome;
+        return requests.change;
     });
     guarded([&] {
         if (requests.enabledClicked) {

@@ -126,6 +126,14 @@ void neverAppliedLine(const char* reason) {
     wrappedLine(kWarningColour, "%s%s", kNeverAppliedLead, reason);
 }
 
+// A press's outcome for the plug-in to finish: the page shows what a press did
+// itself, so the console's words are left out.
+ChangeOutcome pressOutcome(ChangeOutcome outcome) {
+    outcome.answer.clear();
+    outcome.always.clear();
+    return outcome;
+}
+
 void drawSeparatorWithSpacing() {
     ImGui::Spacing();
     ImGui::Separator();
@@ -197,7 +205,7 @@ void drawEditForm(SettingsPanelEdits& edits, std::int32_t slot, const std::strin
         // could only show as U+FFFD.
         if (!isBlankCode(edits.editCodeBuffer)) {
             const bool edited = edits.editCodeBuffer != editFieldText(code, IM_UNICODE_CODEPOINT_MAX);
-            requests.saveBindings = saveEditedCode(edits.bindings, slot, edited ? edits.editCodeBuffer : code).changed;
+            requests.change = pressOutcome(saveEditedCode(edits.bindings, slot, edited ? edits.editCodeBuffer : code));
         }
         edits.editingSlot.reset();
     }
@@ -286,8 +294,9 @@ void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, 
     for (const auto& [slot, code] : edits.bindings) {
         drawBinding(edits, view, equipChanged, slot, code, removals, requests);
     }
+    // One press a frame: at most one removal.
     for (const std::int32_t slot : removals) {
-        requests.saveBindings = unbindSlot(edits.bindings, slot).changed || requests.saveBindings;
+        requests.change = pressOutcome(unbindSlot(edits.bindings, slot));
     }
     ImGui::EndChild();
 }
@@ -303,7 +312,7 @@ void addBinding(SettingsPanelEdits& edits, SettingsPanelRequests& requests) REQU
         edits.addFeedback = {true, std::nullopt};
         return;
     }
-    requests.saveBindings = bindCode(edits.bindings, newPresetNumber - 1, edits.newCodeBuffer).changed;
+    requests.change = pressOutcome(bindCode(edits.bindings, newPresetNumber - 1, edits.newCodeBuffer));
     edits.addFeedback = {false, newPresetNumber - 1};
     // The field shows empty and keeps its storage; the preset number stays.
     edits.newCodeBuffer.clear();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "bindings/BindingChanges.h"
 #include "bindings/BindingTable.h"
 #include "bindings/Mutex.h"
 #include "bindings/PresetSwitching.h"
@@ -63,7 +64,7 @@ struct SettingsPanelView {
 
 // What the plug-in must do once the page is drawn.
 struct SettingsPanelRequests {
-    bool saveBindings = false;   // a press changed the table
+    ChangeOutcome change;        // what a press did to the table
     bool enabledClicked = false; // the checkbox flipped `enabled`
     bool verboseClicked = false; // the checkbox flipped `verbose`
     bool reloadBindings = false; // "Load again": load the binding file again
