@@ -67,15 +67,4 @@ ChangeOutcome applySlot(const BindingTable& table, std::int32_t slot) {
     return outcome;
 }
 
-ChangeOutcome mergeLoadedTable(BindingTable& table, BindingTable loaded) {
-    ChangeOutcome outcome;
-    for (const auto& [slot, code] : table) {
-        const auto inFile = loaded.find(slot);
-        outcome.changed = outcome.changed || inFile == loaded.end() || inFile->second != code;
-        loaded.insert_or_assign(slot, code);
-    }
-    table = std::move(loaded);
-    return outcome;
-}
-
 } // namespace gorvane

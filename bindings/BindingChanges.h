@@ -57,9 +57,4 @@ ChangeOutcome unbindSlot(BindingTable& table, std::int32_t slot);
 // Applies the slot's code, or says it has none.
 ChangeOutcome applySlot(const BindingTable& table, std::int32_t slot);
 
-// A load's bindings joined with the table's: the table's win, as they hold the
-// player's latest word, made while the file could not be read or written. Changed
-// when the file lacks one of them, so the file follows the table again.
-ChangeOutcome mergeLoadedTable(BindingTable& table, BindingTable loaded);
-
 } // namespace gorvane

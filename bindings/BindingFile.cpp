@@ -57,7 +57,7 @@ void forgetReplacedLines(std::vector<FileLine>& lines) {
 
 } // namespace
 
-UnreadLines parseBindings(std::string_view bytes, BindingTable& table) {
+UnreadLines parseBindings(std::string_view bytes, BindingTable& table, const SlotSet& overridden) {
     // Windows editors often start a UTF-8 file with a byte-order mark; it belongs to
     // no line, and read as part of the first it would cost that line its binding.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -76,7 +76,8 @@ UnreadLines parseBindings(std::string_view bytes, BindingTable& table) {
         }
         if (!isBlankLine(line)) {
             FileLine& fileLine = lines.emplace_back(FileLine{start, next, std::nullopt});
-            if (const std::optional<BindingLine> binding = parseBindingLine(line)) {
+            const std::optional<BindingLine> binding = parseBindingLine(line);
+            if (binding && overridden.count(binding->slot) == 0) {
                 // The file is written in ascending order, so the end is almost always
                 // the right place and the insert costs no search. A table that does
                 // not grow had the slot already, from this file or from before it.

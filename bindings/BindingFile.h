@@ -34,8 +34,9 @@ struct UnreadLines {
 // Adds every binding of the file's bytes to `table`; a later line for a slot
 // replaces an earlier one, and entries already in the table stay unless replaced.
 // A UTF-8 byte-order mark at the very start is skipped; it belongs to no line.
-// Returns the lines that added nothing.
-UnreadLines parseBindings(std::string_view bytes, BindingTable& table);
+// Returns the lines that added nothing. A line for one of the `overridden` slots
+// adds nothing either: something else has the word on that slot.
+UnreadLines parseBindings(std::string_view bytes, BindingTable& table, const SlotSet& overridden = {});
 
 // The whole file for `table`: each binding as decimal slot, one space, the code's
 // bytes, CR LF, in ascending slot order. An empty table gives no bytes at all.

@@ -83,16 +83,23 @@ std::string saveFailedMessage(const std::string& path, const std::string& reason
     return "Bindings not saved: could not write " + path + " (" + reason + ")";
 }
 
-LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table, UnreadLines* unread) {
-    const std::optional<std::string> bytes = readWholeFile(path);
+FileRead readBindingBytes(const std::filesystem::path& path) {
+    std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
-        return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
+        return {errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable, {}};
     }
-    UnreadLines lines = parseBindings(*bytes, table);
-    if (unread) {
-        *unread = std::move(lines);
+    return {LoadResult::Loaded, std::move(*bytes)};
+}
+
+LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table, UnreadLines* unread) {
+    const FileRead read = readBindingBytes(path);
+    if (read.result == LoadResult::Loaded) {
+        UnreadLines lines = parseBindings(read.bytes, table);
+        if (unread) {
+            *unread = std::move(lines);
+        }
     }
-    return LoadResult::Loaded;
+    return read.result;
 }
 
 bool saveBindingFile(const std::filesystem::path& path, const BindingTable& table) {

@@ -28,6 +28,13 @@ enum class LoadResult {
     Unreadable, // the file may hold bindings, but they could not be read
 };
 
+// The file's bytes, read whole, unless it is missing or could not be read.
+struct FileRead {
+    LoadResult result = LoadResult::Missing;
+    std::string bytes;
+};
+FileRead readBindingBytes(const std::filesystem::path& path);
+
 // Adds the bindings of the file at `path` to `table`, and gives the lines that added
 // nothing to `unread` when it is given. Unless the file was read whole, the table
 // stays as it was and no line is unread.

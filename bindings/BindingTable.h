@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace gorvane {
 
 using BindingTable = std::map<std::int32_t, std::string>;
+using SlotSet = std::set<std::int32_t>;
 
 // The code bound to the slot, or null when it has none.
 inline const std::string* boundCode(const BindingTable& table, std::int32_t slot) {

@@ -1,6 +1,9 @@
 // The copy of the lines a load left out, and its note.
 #include "bindings/UnreadLinesCopy.h"
 
+#include <fstream>
+#include <string>
+
 #include "bindings/ReplaceFile.h"
 
 namespace gorvane {
@@ -11,10 +14,31 @@ std::filesystem::path unreadCopyPath(const std::filesystem::path& bindingFile, i
     return bindingFile.parent_path() / name;
 }
 
+namespace {
+
+// Whether the file at `path` holds exactly `bytes`.
+bool holdsBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::string held;
+    held.resize(bytes.size() + 1);
+    file.read(held.data(), static_cast<std::streamsize>(held.size()));
+    return static_cast<std::size_t>(file.gcount()) == bytes.size() && held.compare(0, bytes.size(), bytes) == 0;
+}
+
+} // namespace
+
 UnreadCopy copyUnreadLines(const std::filesystem::path& bindingFile, std::string_view bytes) {
     UnreadCopy copy;
     for (int number = 1; number <= kUnreadCopyNames; ++number) {
         copy.path = unreadCopyPath(bindingFile, number);
+        // The same lines kept by an earlier load are kept already.
+        if (holdsBytes(copy.path, bytes)) {
+            copy.error.clear();
+            return copy;
+        }
         copy.error = writeNewFile(copy.path, bytes);
         // A name that failed with nothing there failed for a reason the next name
         // shares (the folder, the disk); Windows says "access denied" for a taken
@@ -41,8 +65,11 @@ bool keepUnreadLines(const std::filesystem::path& bindingFile, const UnreadLines
         note = count + (lines.count == 1 ? "; it is kept in " : "; they are kept in ") + copyName;
         return true;
     }
-    note = "Bindings not saved: " + count + " and could not be copied to " + copyName + " (" + copy.error.message() +
-           "); each save tries again";
+    note = count + " and could not be copied to " + copyName + " (" + copy.error.message() + "): " +
+           (lines.count == 1 ? "it stays at the top of preset_bindings.cfg, where loads skip it"
+                             : "they stay at the top of preset_bindings.cfg, where loads skip them") +
+           ". To get them out, let Gorvane create files in " + bindingFile.parent_path().u8string() +
+           " or move old preset_bindings.unread files out of it, then type gv_reload; each save tries again";
     return false;
 }
 

@@ -25,13 +25,15 @@ struct UnreadCopy {
     std::error_code error;      // none: the copy holds the lines, flushed to disk
 };
 
-// Writes `bytes` into the first free copy name beside `bindingFile`. A name that is
-// taken is passed over; any other failure ends the attempt, and leaves no file.
+// Writes `bytes` into the first free copy name beside `bindingFile`, unless a copy
+// holds them already: the same lines found by another load are kept once. A name
+// that is taken is passed over; any other failure ends the attempt, and leaves no
+// file.
 UnreadCopy copyUnreadLines(const std::filesystem::path& bindingFile, std::string_view bytes);
 
 // Copies the lines beside `bindingFile` if there are any. `note` becomes the line
-// that says so: where they are kept, or why they are not and saves are held; empty
-// when no line was left out. True when nothing is left to copy.
+// that says so: where they are kept, or why they are not, where they stay instead
+// and the way out; empty when no line was left out. True when nothing is left to copy.
 bool keepUnreadLines(const std::filesystem::path& bindingFile, const UnreadLines& lines, std::string& note);
 
 } // namespace gorvane

@@ -102,6 +102,9 @@ void Gorvane::runChange(Step&& step) {
 }
 
 Gorvane::Followup Gorvane::followupOf(ChangeOutcome outcome) {
+    if (outcome.playerChanged) {
+        changedSinceSave[*outcome.playerChanged] = ++changeCount;
+    }
     Followup followup;
     followup.answering = verbose;
     if (outcome.apply) {
@@ -224,34 +227,15 @@ void Gorvane::readBindingFile(bool reloading) {
         {
             // Read outside the state lock: the page and the hook need not wait for the
             // disk. The save lock keeps every save off the file until the lines this
-            // load left out are copied, or known to be held.
+            // load left out are copied, or known to be written back.
             const MutexLock saving(saveMutex);
-            BindingTable loaded;
-            UnreadLines lines;
-            const bool unread = loadBindingFile(file, loaded, &lines) == LoadResult::Unreadable;
-            std::string note;
-            const bool kept = keepUnreadLines(file, lines, note);
+            ChangeOutcome outcome = takeFile(file, readBindingBytes(file));
             followup = changeUnderLock([&]() REQUIRES(stateMutex) {
-                bindingFileUnread = unread;
-                bindingFilePath = file.u8string();
-                uncopiedLines = kept ? UnreadLines{} : std::move(lines);
-                unreadLinesNote = note;
-                ChangeOutcome outcome;
-                if (unread) {
-                    outcome.always.emplace_back(kBindingsNotLoaded);
-                    return outcome;
-                }
-                // A binding the file lacks or holds otherwise is one it could not
-                // take: kept, and written at once, so the file follows the table again.
-                outcome.changed = mergeLoadedTable(bindings, std::move(loaded)).changed;
-                if (reloading) {
+                if (reloading && !bindingFileUnread) {
                     reloaded = reloadAnswer(bindings.size());
                 }
-                return outcome;
+                return std::move(outcome);
             });
-            if (!note.empty()) {
-                followup.outcome.always.push_back(std::move(note));
-            }
         }
         finish(followup);
         // A file still unread has said so already, always.
@@ -261,54 +245,138 @@ void Gorvane::readBindingFile(bool reloading) {
     });
 }
 
+ChangeOutcome Gorvane::takeFile(const std::filesystem::path& file, const FileRead& read) {
+    ChangeOutcome outcome;
+    const bool missing = read.result == LoadResult::Missing;
+    bool vanished = false;
+    UnreadLines leftOut;
+    {
+        const MutexLock guard(stateMutex);
+        bindingFilePath = file.u8string();
+        bindingFileUnread = read.result == LoadResult::Unreadable;
+        if (bindingFileUnread) {
+            uncopiedLines = {};
+            unreadLinesNote.clear();
+            outcome.always.emplace_back(kBindingsNotLoaded);
+            return outcome;
+        }
+        vanished = fileVanished(missing, read.bytes, knownFileBytes);
+        if (vanished) {
+            // The table stays, with the lines still to be kept.
+            leftOut = uncopiedLines;
+            if (!bindings.empty()) {
+                outcome.always.push_back(vanishedFileLine(missing, bindings.size()));
+            }
+        } else {
+            TakenFile taken = takePlayersFile(read.bytes, bindings, changedSinceSave);
+            bindings = std::move(taken.table);
+            leftOut = std::move(taken.leftOut);
+            outcome.always = std::move(taken.kept);
+        }
+    }
+    // The file holds every change of the player's that it does not name as kept.
+    const bool changesKept = !outcome.always.empty();
+    std::string note;
+    const bool linesKept = keepUnreadLines(file, leftOut, note);
+    {
+        const MutexLock guard(stateMutex);
+        // The file lacks what only a save gives it: a change kept over it, the
+        // bindings of a file that vanished, or lines now kept beside it, which
+        // leave it. A file merely written otherwise than Gorvane writes it stays.
+        outcome.changed = changesKept || (vanished && !bindings.empty()) || (linesKept && leftOut.count != 0);
+        uncopiedLines = linesKept ? UnreadLines{} : std::move(leftOut);
+        unreadLinesNote = note;
+        if (!changesKept && !vanished) {
+            changedSinceSave.clear();
+        }
+    }
+    if (!note.empty()) {
+        outcome.always.push_back(std::move(note));
+    }
+    knownFileBytes = missing ? std::nullopt : std::optional<std::string>(read.bytes);
+    return outcome;
+}
+
+std::string Gorvane::fileBytesNow() {
+    return writtenBackLines(uncopiedLines, bindings).bytes + formatBindings(bindings);
+}
+
 void Gorvane::saveBindings() {
     guarded([&] {
         const std::filesystem::path file = bindingFileLocation();
-        bool unread = false;
-        bool linesHeld = false;
-        std::string note;
-        std::string failure;
+        std::vector<std::string> said;
         {
-            // Whoever takes the save lock last formats the table last, so once the last
-            // save returns the file holds the table's last state.
+            // Saves run one at a time, and each formats the table as it is when its
+            // turn comes: once the last save returns, the file holds the table's last state.
             const MutexLock saving(saveMutex);
-            std::string bytes;
+            bool unread = false;
+            {
+                const MutexLock guard(stateMutex);
+                unread = bindingFileUnread;
+            }
+            // The player may have changed the file since Gorvane last read or wrote
+            // it (restored a backup, edited it by hand): it is taken first. A file
+            // that could not be read waits for a load.
+            const FileRead read = unread ? FileRead{} : readBindingBytes(file);
+            const bool changed =
+                !unread &&
+                (read.result == LoadResult::Unreadable ||
+                 (read.result == LoadResult::Missing ? knownFileBytes.has_value() : knownFileBytes != read.bytes));
+            if (changed) {
+                if (read.result == LoadResult::Loaded && !fileVanished(false, read.bytes, knownFileBytes)) {
+                    said.emplace_back(kFileChangedOutside);
+                }
+                ChangeOutcome taken = takeFile(file, read);
+                said.insert(said.end(), taken.always.begin(), taken.always.end());
+            }
             UnreadLines uncopied;
             {
                 const MutexLock guard(stateMutex);
                 unread = bindingFileUnread;
                 uncopied = uncopiedLines;
-                if (!unread) {
-                    bytes = formatBindings(bindings);
-                }
             }
-            // Lines the load left out are still only in the file: they go beside it first.
-            if (!unread && uncopied.count != 0) {
-                linesHeld = !keepUnreadLines(file, uncopied, note);
-                const MutexLock guard(stateMutex);
-                unreadLinesNote = note;
-                if (!linesHeld) {
-                    uncopiedLines = {};
+            if (unread) {
+                said.emplace_back(kBindingsNotSaved);
+            } else {
+                // Lines a load left out that are still only in the file go beside it
+                // first; while they cannot, the save writes them back.
+                std::string note;
+                if (uncopied.count != 0) {
+                    const bool kept = keepUnreadLines(file, uncopied, note);
+                    const MutexLock guard(stateMutex);
+                    unreadLinesNote = note;
+                    if (kept) {
+                        uncopiedLines = {};
+                    }
                 }
-            }
-            if (!unread && !linesHeld) {
+                if (!note.empty()) {
+                    said.push_back(note);
+                }
+                std::string bytes;
+                std::uint64_t lastChange = 0;
+                {
+                    const MutexLock guard(stateMutex);
+                    bytes = fileBytesNow();
+                    lastChange = changeCount;
+                }
                 const std::optional<std::string> reason = saveBindingBytes(file, bytes);
+                std::string failure;
                 if (reason) {
                     failure = saveFailedMessage(file.u8string(), *reason);
+                    said.push_back(failure);
+                } else {
+                    knownFileBytes = std::move(bytes);
                 }
                 // Under the save lock, so the page shows the outcome of the last save.
                 const MutexLock guard(stateMutex);
                 saveFailure = failure;
+                if (!reason) {
+                    forgetSavedChanges(changedSinceSave, lastChange);
+                }
             }
         }
-        // A save that copied the lines says where they went, as the load would have.
-        if (unread) {
-            log(kBindingsNotSaved);
-        } else if (!note.empty()) {
-            log(note);
-        }
-        if (!failure.empty()) {
-            log(failure);
+        for (const std::string& line : said) {
+            log(line);
         }
     });
 }

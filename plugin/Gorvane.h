@@ -22,8 +22,10 @@
 #include "host/BakkesModPlugin.h"
 #include "bindings/BindingChanges.h"
 #include "bindings/BindingFile.h"
+#include "bindings/BindingFileIO.h"
 #include "bindings/BindingTable.h"
 #include "bindings/Mutex.h"
+#include "bindings/PlayersFile.h"
 #include "bindings/PresetSwitching.h"
 #include "ui/SettingsPanel.h"
 
@@ -102,6 +104,12 @@ private:
     //--- Under the lock
     // The slot's code to send, if it has one, noted as the last apply.
     std::optional<PendingApply> takeApply(std::int32_t slot) REQUIRES(stateMutex);
+    // What a save writes: the lines kept back into the file, then the table.
+    std::string fileBytesNow() REQUIRES(stateMutex);
+    // Takes the file as read, by the player's-file rule, and keeps its left-out
+    // lines; changed when the file lacks what only a save gives it.
+    gorvane::ChangeOutcome takeFile(const std::filesystem::path& file, const gorvane::FileRead& read)
+        REQUIRES(saveMutex, !stateMutex);
     void storeSwitch(Switch which, bool value) REQUIRES(stateMutex);
 
     //--- Calls into the host
@@ -146,4 +154,11 @@ private:
     std::string unreadLinesNote GUARDED_BY(stateMutex);
     // What the last save that failed said, until a save succeeds; the page shows it.
     std::string saveFailure GUARDED_BY(stateMutex);
+    // The player's changes since the last save that succeeded, numbered by
+    // `changeCount`: a file taken again keeps them over its own word.
+    gorvane::PlayerChanges changedSinceSave GUARDED_BY(stateMutex);
+    std::uint64_t changeCount GUARDED_BY(stateMutex) = 0;
+    // What the file held when Gorvane last read or wrote it (none: there was no
+    // file): other bytes before a save mean the player changed it.
+    std::optional<std::string> knownFileBytes GUARDED_BY(saveMutex);
 };

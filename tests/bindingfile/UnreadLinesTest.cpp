@@ -124,8 +124,9 @@ TEST_F(UnreadCopyOnDisk, NeverWritesOverWhatHoldsACopysName) {
     EXPECT_FALSE(fs::exists(folder.path() / "elsewhere"));
 }
 
-// With every name taken, nothing is written and the note says that saves are held.
-TEST_F(UnreadCopyOnDisk, EveryNameTakenKeepsNothingAndHoldsSaves) {
+// With every name taken, nothing is written and the note says where the lines
+// stay instead and the way out.
+TEST_F(UnreadCopyOnDisk, EveryNameTakenKeepsNothingAndSaysTheWayOut) {
     for (int number = 1; number <= kUnreadCopyNames; ++number) {
         fs::create_directory(unreadCopyPath(file, number));
     }
@@ -135,8 +136,13 @@ TEST_F(UnreadCopyOnDisk, EveryNameTakenKeepsNothingAndHoldsSaves) {
 
     std::string note;
     EXPECT_FALSE(keepUnreadLines(file, {"x\r\ny\r\n", 2}, note));
-    EXPECT_EQ(note, "Bindings not saved: 2 lines of preset_bindings.cfg were not loaded and could not be copied to " +
-                        copy.path.u8string() + " (" + copy.error.message() + "); each save tries again");
+    EXPECT_EQ(note, "2 lines of preset_bindings.cfg were not loaded and could not be copied to " +
+                        copy.path.u8string() + " (" + copy.error.message() +
+                        "): they stay at the top of preset_bindings.cfg, where loads skip them. To get them out, "
+                        "let Gorvane create files in " +
+                        folder.path().u8string() +
+                        " or move old preset_bindings.unread files out of it, then type gv_reload; each save tries "
+                        "again");
     for (int number = 1; number <= kUnreadCopyNames; ++number) {
         EXPECT_TRUE(fs::is_empty(unreadCopyPath(file, number)));
     }

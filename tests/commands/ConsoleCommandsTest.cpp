@@ -353,11 +353,13 @@ TEST(ConsoleCommandsFile, LinesALoadLeavesOutAreKeptBesideTheFile) {
 }
 
 #ifndef _WIN32
-// A folder that takes no new file, as an ordinary user meets it: the binding file
-// could still be rewritten in place, which would lose the lines the load left out,
-// so every save is refused and says why until the copy can be made; the first save
-// after that makes it, says where, and saves.
-TEST(ConsoleCommandsFile, LinesThatCannotBeCopiedHoldEverySave) {
+// A folder that takes no new file, as an ordinary user meets it, with the binding
+// file writable: the lines the load left out cannot be copied beside it, so every
+// save writes them back at the top of the file, where loads skip them, and says
+// where they are and the way out. No save is refused, as the plain rewrite would
+// not be; the first save after the folder takes the copy makes it, says where,
+// and saves the file without them.
+TEST(ConsoleCommandsFile, LinesThatCannotBeCopiedStayInTheFileAndSavesGoOn) {
     SandboxSession session;
     const fs::path folder = session.folder.path();
     const std::string bytes = "1 mine\r\nnot a binding\r\n";
@@ -370,8 +372,12 @@ TEST(ConsoleCommandsFile, LinesThatCannotBeCopiedHoldEverySave) {
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     const std::string copy = (folder / "preset_bindings.unread.txt").u8string();
     const std::string held =
-        "Bindings not saved: 1 line of preset_bindings.cfg was not loaded and could not be copied to " + copy +
-        " (Permission denied); each save tries again";
+        "1 line of preset_bindings.cfg was not loaded and could not be copied to " + copy +
+        " (Permission denied): it stays at the top of preset_bindings.cfg, where loads skip it. To get them out, let "
+        "Gorvane create files in " +
+        folder.u8string() +
+        " or move old preset_bindings.unread files out of it, then type gv_reload; each save "
+        "tries again";
 
     const ChildOutcome child = runAsNobody([&] {
         Lines atLoad;
@@ -395,8 +401,10 @@ TEST(ConsoleCommandsFile, LinesThatCannotBeCopiedHoldEverySave) {
         afterFolderWritable = host.consoleOutput();
         const bool passed =
             atLoad == Lines{held, "Hooking preset change event...", "Gorvane loaded!"} && atBind == Lines{held} &&
-            fileWhileHeld == bytes &&
-            afterFolderWritable == Lines{"1 line of preset_bindings.cfg was not loaded; it is kept in " + copy};
+            fileWhileHeld == "not a binding\r\n1 mine\r\n3 new\r\n" &&
+            afterFolderWritable == Lines{"1 line of preset_bindings.cfg was not loaded; it is kept in " + copy} &&
+            readFileBytes(folder / "preset_bindings.cfg") == "1 mine\r\n3 new\r\n4 more\r\n" &&
+            readFileBytes(copy) == "not a binding\r\n";
         if (!passed) {
             // The child's findings, for the failure message.
             for (const Lines* lines : {&atLoad, &atBind, &afterFolderWritable}) {
@@ -409,7 +417,7 @@ TEST(ConsoleCommandsFile, LinesThatCannotBeCopiedHoldEverySave) {
         return passed;
     });
     ASSERT_TRUE(child.dropped) << "cannot run as the user nobody, so permissions cannot be shown";
-    EXPECT_TRUE(child.passed) << "held at load and at the bind, kept and saved once the folder takes the copy";
+    EXPECT_TRUE(child.passed) << "written back at the bind, kept beside the file once the folder takes the copy";
     EXPECT_EQ(readFileBytes(folder / "preset_bindings.unread.txt"), "not a binding\r\n");
     EXPECT_EQ(readFileBytes(session.bindingFile()), "1 mine\r\n3 new\r\n4 more\r\n");
 }

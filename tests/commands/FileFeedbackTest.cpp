@@ -38,9 +38,10 @@ const std::string kNotSaved = "Bindings not saved: preset_bindings.cfg could not
 
 // While the file cannot be read, gv_reload and gv_list say so, and nothing is
 // written over it. Once it can, gv_reload loads it: the bindings made meanwhile
-// are kept and win over the file's for their slot (the player's latest word), and
-// the file is written at once, so it holds them too. Here the file's name is taken
-// by a folder, which even root cannot read as a file.
+// are the player's changes since the last save, so they are kept and win over the
+// file's for their slot, each named in one line; the file's line they override is
+// kept beside it, and the file is written at once, so it holds them too. Here the
+// file's name is taken by a folder, which even root cannot read as a file.
 TEST(FileFeedback, ReloadLoadsTheFileOnceItCanBeReadKeepingWhatWasMadeMeanwhile) {
     SandboxSession session;
     fs::create_directory(session.bindingFile());
@@ -57,7 +58,12 @@ TEST(FileFeedback, ReloadLoadsTheFileOnceItCanBeReadKeepingWhatWasMadeMeanwhile)
 
     fs::remove_all(session.bindingFile());
     ASSERT_TRUE(writeFileBytes(session.bindingFile(), "1 a\r\n5 old\r\n"));
-    EXPECT_EQ(session.run({"gv_reload"}), Lines{});
+    const fs::path copy = session.folder.path() / "preset_bindings.unread.txt";
+    EXPECT_EQ(session.run({"gv_reload"}),
+              (Lines{"Kept the binding of slot 5 (Preset 6) made in Gorvane: made (the file has old)",
+                     "Kept the binding of slot 7 (Preset 8) made in Gorvane: also (the file has none)",
+                     "1 line of preset_bindings.cfg was not loaded; it is kept in " + copy.u8string()}));
+    EXPECT_EQ(readFileBytes(copy), "5 old\r\n") << "the file's line the kept binding overrode";
     EXPECT_EQ(session.run({"gv_list"}), (Lines{"Slot 1 -> a", "Slot 5 -> made", "Slot 7 -> also"}));
     EXPECT_EQ(readFileBytes(session.bindingFile()), "1 a\r\n5 made\r\n7 also\r\n")
         << "the bindings made while it was unread are in the file";
@@ -171,7 +177,10 @@ TEST(FileFeedback, ReloadAsAnOrdinaryUser) {
             return false;
         }
         passed = sameBytes(readFileBytes(file), bytes, "the file while unread") && passed;
-        passed = same(run("gv_reload"), {}, "reload once readable") && passed;
+        passed =
+            same(run("gv_reload"), {"Kept the binding of slot 3 (Preset 4) made in Gorvane: new (the file has none)"},
+                 "reload once readable") &&
+            passed;
         passed = same(run("gv_list"), {"Slot 1 -> mine", "Slot 3 -> new"}, "list once readable") && passed;
         passed = same(run("gv_bind 4 next"), {}, "the next save") && passed;
         return sameBytes(readFileBytes(file), "1 mine\r\n3 new\r\n4 next\r\n", "the file once readable") && passed;

@@ -76,8 +76,9 @@ TEST_F(PanelFileWarnings, FailedSaveIsShownUntilASaveSucceeds) {
 }
 
 // "Load again" while the file still cannot be read changes nothing and saves
-// nothing; once it can, it loads the file, keeps what the player made meanwhile,
-// the warning goes, and the next save works.
+// nothing; once it can, it loads the file, keeps what the player made meanwhile
+// and says so, keeps the file's line it overrode beside the file, the warning
+// goes, and the next save works.
 TEST_F(PanelFileWarnings, LoadAgainLoadsTheFileOnceItCanBeRead) {
     loadPluginWithBindingFileUnreadable();
     const std::string warning = "Bindings not saved: preset_bindings.cfg could not be read when Gorvane loaded";
@@ -98,8 +99,12 @@ TEST_F(PanelFileWarnings, LoadAgainLoadsTheFileOnceItCanBeRead) {
     host.clearConsoleOutput();
     driver.click("Load again");
     driver.frame();
-    EXPECT_EQ(host.consoleOutput(), Lines{});
-    EXPECT_EQ(redText(), "");
+    const std::string copied = "1 line of preset_bindings.cfg was not loaded; it is kept in " +
+                               (folder.path() / "preset_bindings.unread.txt").u8string();
+    EXPECT_EQ(host.consoleOutput(),
+              (Lines{"Kept the binding of slot 0 (Preset 1) made in Gorvane: made (the file has old)", copied}));
+    EXPECT_EQ(redText(), copied) << "the unread-file warning is gone";
+    EXPECT_EQ(readFileBytes(folder.path() / "preset_bindings.unread.txt"), "0 old\r\n");
     EXPECT_EQ(driver.find("Load again"), nullptr);
     EXPECT_NE(driver.find("Preset 5", inBinding(4)), nullptr) << "the file's binding is listed";
     EXPECT_EQ(bindingFileBytes(), "0 made\r\n4 theirs\r\n") << "the player's binding won over the file's";

@@ -347,19 +347,23 @@ TEST_F(PanelLook, LinesTheLoadLeftOutAreNamedInRedUnderTheTitle) {
     EXPECT_TRUE(underTheTitle());
     EXPECT_EQ(readFileBytes(firstCopy), "junk\r\n");
 
-    // Every other copy name taken: the copy cannot be made, so nothing is saved.
+    // Every other copy name taken: the copy cannot be made, so the lines are written
+    // back into the file at every save, and the page says where they are.
     for (int number = 2; number <= 100; ++number) {
         std::filesystem::create_directory(bindingFile().parent_path() /
                                           ("preset_bindings.unread." + std::to_string(number) + ".txt"));
     }
     loadPluginWithBindingFile("1 a\r\nmore junk\r\n");
-    const std::string held = "Bindings not saved: 1 line of preset_bindings.cfg was not loaded and could not be "
-                             "copied to " +
+    const std::string held = "1 line of preset_bindings.cfg was not loaded and could not be copied to " +
                              (bindingFile().parent_path() / "preset_bindings.unread.100.txt").u8string() +
-                             " (File exists); each save tries again";
+                             " (File exists): it stays at the top of preset_bindings.cfg, where loads skip it. To "
+                             "get them out, let Gorvane create files in " +
+                             bindingFile().parent_path().u8string() +
+                             " or move old preset_bindings.unread files out of it, then type gv_reload; each save "
+                             "tries again";
     EXPECT_EQ(redText(), held);
     EXPECT_TRUE(underTheTitle());
     EXPECT_EQ(console({"gv_bind 2 b"}).back(), held);
-    EXPECT_EQ(bindingFileBytes(), "1 a\r\nmore junk\r\n") << "the bind was not saved over the left-out line";
+    EXPECT_EQ(bindingFileBytes(), "more junk\r\n1 a\r\n2 b\r\n") << "the bind saved, the left-out line kept";
     EXPECT_EQ(redText(), held);
 }
