@@ -24,6 +24,7 @@
 #define ACQUIRED_BEFORE(...) GORVANE_THREAD_ATTRIBUTE(acquired_before(__VA_ARGS__))
 #define REQUIRES(...) GORVANE_THREAD_ATTRIBUTE(requires_capability(__VA_ARGS__))
 #define ACQUIRE(...) GORVANE_THREAD_ATTRIBUTE(acquire_capability(__VA_ARGS__))
+#define TRY_ACQUIRE(...) GORVANE_THREAD_ATTRIBUTE(try_acquire_capability(__VA_ARGS__))
 #define RELEASE(...) GORVANE_THREAD_ATTRIBUTE(release_capability(__VA_ARGS__))
 #define ASSERT_CAPABILITY(x) GORVANE_THREAD_ATTRIBUTE(assert_capability(x))
 
@@ -32,6 +33,7 @@ namespace gorvane {
 class CAPABILITY("mutex") Mutex {
 public:
     void lock() ACQUIRE() { mutex.lock(); }
+    bool tryLock() TRY_ACQUIRE(true) { return mutex.try_lock(); }
     void unlock() RELEASE() { mutex.unlock(); }
     // For REQUIRES(!mutex): "the caller does not hold it".
     const Mutex& operator!() const { return *this; }
@@ -44,6 +46,14 @@ private:
 class SCOPED_CAPABILITY MutexLock {
 public:
     explicit MutexLock(Mutex& toLock) ACQUIRE(toLock) : mutex(toLock) { mutex.lock(); }
+    // Calls `beforeWaiting` first when another thread holds the mutex.
+    template <typename BeforeWaiting>
+    MutexLock(Mutex& toLock, BeforeWaiting beforeWaiting) ACQUIRE(toLock) : mutex(toLock) {
+        if (!mutex.tryLock()) {
+            beforeWaiting();
+            mutex.lock();
+        }
+    }
     ~MutexLock() RELEASE() {
         if (held) {
             mutex.unlock();

@@ -27,9 +27,9 @@ namespace gorvane {
 using PlayerChanges = std::map<std::int32_t, std::uint64_t>;
 
 struct TakenFile {
-    BindingTable table;              // the file's bindings with the player's changes over them
-    UnreadLines leftOut;             // lines no binding comes from, and lines a change overrode
-    std::vector<std::string> kept;   // one line for each change the file held otherwise
+    BindingTable table;            // the file's bindings with the player's changes over them
+    UnreadLines leftOut;           // lines no binding comes from, and lines a change overrode
+    std::vector<std::string> kept; // one line for each change the file held otherwise
 };
 
 // Forgets the changes up to number `written`, which a save has written; a change

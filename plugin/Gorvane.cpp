@@ -297,6 +297,12 @@ ChangeOutcome Gorvane::takeFile(const std::filesystem::path& file, const FileRea
     return outcome;
 }
 
+void Gorvane::saveReached(SaveStep step) {
+    if (SaveSteps* listener = saveSteps.load(std::memory_order_acquire)) {
+        listener->reached(step);
+    }
+}
+
 std::string Gorvane::fileBytesNow() {
     return writtenBackLines(uncopiedLines, bindings).bytes + formatBindings(bindings);
 }
@@ -308,77 +314,89 @@ void Gorvane::saveBindings() {
         {
             // Saves run one at a time, and each formats the table as it is when its
             // turn comes: once the last save returns, the file holds the table's last state.
-            const MutexLock saving(saveMutex);
-            bool unread = false;
-            {
-                const MutexLock guard(stateMutex);
-                unread = bindingFileUnread;
+            const MutexLock saving(saveMutex, [this] { saveReached(SaveStep::WaitingForTurn); });
+            // A file that could not be read waits for a load.
+            if (!fileUnread()) {
+                takeChangedFile(file, said);
             }
-            // The player may have changed the file since Gorvane last read or wrote
-            // it (restored a backup, edited it by hand): it is taken first. A file
-            // that could not be read waits for a load.
-            const FileRead read = unread ? FileRead{} : readBindingBytes(file);
-            const bool changed =
-                !unread &&
-                (read.result == LoadResult::Unreadable ||
-                 (read.result == LoadResult::Missing ? knownFileBytes.has_value() : knownFileBytes != read.bytes));
-            if (changed) {
-                if (read.result == LoadResult::Loaded && !fileVanished(false, read.bytes, knownFileBytes)) {
-                    said.emplace_back(kFileChangedOutside);
-                }
-                ChangeOutcome taken = takeFile(file, read);
-                said.insert(said.end(), taken.always.begin(), taken.always.end());
-            }
-            UnreadLines uncopied;
-            {
-                const MutexLock guard(stateMutex);
-                unread = bindingFileUnread;
-                uncopied = uncopiedLines;
-            }
-            if (unread) {
+            if (fileUnread()) {
                 said.emplace_back(kBindingsNotSaved);
             } else {
-                // Lines a load left out that are still only in the file go beside it
-                // first; while they cannot, the save writes them back.
-                std::string note;
-                if (uncopied.count != 0) {
-                    const bool kept = keepUnreadLines(file, uncopied, note);
-                    const MutexLock guard(stateMutex);
-                    unreadLinesNote = note;
-                    if (kept) {
-                        uncopiedLines = {};
-                    }
-                }
-                if (!note.empty()) {
-                    said.push_back(note);
-                }
-                std::string bytes;
-                std::uint64_t lastChange = 0;
-                {
-                    const MutexLock guard(stateMutex);
-                    bytes = fileBytesNow();
-                    lastChange = changeCount;
-                }
-                const std::optional<std::string> reason = saveBindingBytes(file, bytes);
-                std::string failure;
-                if (reason) {
-                    failure = saveFailedMessage(file.u8string(), *reason);
-                    said.push_back(failure);
-                } else {
-                    knownFileBytes = std::move(bytes);
-                }
-                // Under the save lock, so the page shows the outcome of the last save.
-                const MutexLock guard(stateMutex);
-                saveFailure = failure;
-                if (!reason) {
-                    forgetSavedChanges(changedSinceSave, lastChange);
-                }
+                keepLinesStillInFile(file, said);
+                writeTable(file, said);
             }
         }
         for (const std::string& line : said) {
             log(line);
         }
     });
+}
+
+bool Gorvane::fileUnread() {
+    const MutexLock guard(stateMutex);
+    return bindingFileUnread;
+}
+
+void Gorvane::takeChangedFile(const std::filesystem::path& file, std::vector<std::string>& said) {
+    const FileRead read = readBindingBytes(file);
+    const bool changed =
+        read.result == LoadResult::Unreadable ||
+        (read.result == LoadResult::Missing ? knownFileBytes.has_value() : knownFileBytes != read.bytes);
+    if (!changed) {
+        return;
+    }
+    if (read.result == LoadResult::Loaded && !fileVanished(false, read.bytes, knownFileBytes)) {
+        said.emplace_back(kFileChangedOutside);
+    }
+    const ChangeOutcome taken = takeFile(file, read);
+    said.insert(said.end(), taken.always.begin(), taken.always.end());
+}
+
+void Gorvane::keepLinesStillInFile(const std::filesystem::path& file, std::vector<std::string>& said) {
+    UnreadLines uncopied;
+    {
+        const MutexLock guard(stateMutex);
+        uncopied = uncopiedLines;
+    }
+    if (uncopied.count == 0) {
+        return;
+    }
+    std::string note;
+    const bool kept = keepUnreadLines(file, uncopied, note);
+    {
+        const MutexLock guard(stateMutex);
+        unreadLinesNote = note;
+        if (kept) {
+            uncopiedLines = {};
+        }
+    }
+    // A save that copied the lines says where they went, as the load would have.
+    said.push_back(std::move(note));
+}
+
+void Gorvane::writeTable(const std::filesystem::path& file, std::vector<std::string>& said) {
+    std::string bytes;
+    std::uint64_t lastChange = 0;
+    {
+        const MutexLock guard(stateMutex);
+        bytes = fileBytesNow();
+        lastChange = changeCount;
+    }
+    saveReached(SaveStep::Formatted);
+    const std::optional<std::string> reason = saveBindingBytes(file, bytes);
+    std::string failure;
+    if (reason) {
+        failure = saveFailedMessage(file.u8string(), *reason);
+        said.push_back(failure);
+    } else {
+        knownFileBytes = std::move(bytes);
+    }
+    // Under the save lock, so the page shows the outcome of the last save.
+    const MutexLock guard(stateMutex);
+    saveFailure = failure;
+    if (!reason) {
+        forgetSavedChanges(changedSinceSave, lastChange);
+    }
 }
 
 //-----------------------------------------------------------------------------

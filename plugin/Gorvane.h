@@ -13,6 +13,7 @@
 // analysis refuses a call to one with either lock held.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "bindings/Mutex.h"
 #include "bindings/PlayersFile.h"
 #include "bindings/PresetSwitching.h"
+#include "bindings/SaveSteps.h"
 #include "ui/SettingsPanel.h"
 
 class CVarWrapper;
@@ -104,6 +106,17 @@ private:
     //--- Under the lock
     // The slot's code to send, if it has one, noted as the last apply.
     std::optional<PendingApply> takeApply(std::int32_t slot) REQUIRES(stateMutex);
+    // The steps of a save, in its turn under the save lock. The player may have
+    // changed the file since Gorvane last read or wrote it (restored a backup,
+    // edited it by hand): it is taken first.
+    void takeChangedFile(const std::filesystem::path& file, std::vector<std::string>& said)
+        REQUIRES(saveMutex, !stateMutex);
+    // Lines a load left out that are still only in the file go beside it first;
+    // while they cannot, the save writes them back.
+    void keepLinesStillInFile(const std::filesystem::path& file, std::vector<std::string>& said)
+        REQUIRES(saveMutex, !stateMutex);
+    void writeTable(const std::filesystem::path& file, std::vector<std::string>& said) REQUIRES(saveMutex, !stateMutex);
+    bool fileUnread() REQUIRES(!stateMutex);
     // What a save writes: the lines kept back into the file, then the table.
     std::string fileBytesNow() REQUIRES(stateMutex);
     // Takes the file as read, by the player's-file rule, and keeps its left-out
@@ -124,6 +137,9 @@ private:
     void registerSwitch(Switch which, const char* name, const char* defaultValue, const char* description) CALLS_HOST;
     void followSwitch(Switch which, CVarWrapper& variable) CALLS_HOST;
     void setSwitchVariable(const char* name, bool value) CALLS_HOST;
+
+    // Tells a test's listener the save step reached, if one listens.
+    void saveReached(gorvane::SaveStep step);
 
     // Saves run one at a time and in the order they take it; a save holds the state
     // lock only while it formats the bytes, so an equip never waits for a disk.
@@ -161,4 +177,6 @@ private:
     // What the file held when Gorvane last read or wrote it (none: there was no
     // file): other bytes before a save mean the player changed it.
     std::optional<std::string> knownFileBytes GUARDED_BY(saveMutex);
+    // A test's listener to the steps of every save (tests/support/PluginFields.h).
+    std::atomic<gorvane::SaveSteps*> saveSteps{nullptr};
 };

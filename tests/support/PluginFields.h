@@ -48,6 +48,12 @@ public:
                 plugin.bindingFilePath, plugin.consoleHandle,  plugin.gameHandle};
     }
 
+    // Every save of the object tells `listener` its steps from now on (null: none).
+    template <typename Base>
+    GORVANE_NO_VPTR_CHECK static void listenToSaves(Base* object, gorvane::SaveSteps* listener) {
+        static_cast<Gorvane*>(object)->saveSteps.store(listener, std::memory_order_release);
+    }
+
     template <typename Base>
     GORVANE_NO_VPTR_CHECK static void write(Base* object, const PluginFields& fields) {
         Gorvane& plugin = *static_cast<Gorvane*>(object);
