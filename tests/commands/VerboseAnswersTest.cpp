@@ -4,6 +4,7 @@
 // each case shows the two settings side by side.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,16 @@ struct VerboseCase {
     Lines atOne;  // printed at gv_verbose 1
     Lines atZero; // printed at gv_verbose 0
     Lines sent;   // the game's commands, the same at either setting
+    // Lines run before the line, whose output is not checked (unbinds that leave
+    // fewer bindings).
+    Lines before = {};
+    // Before the line, the binding file's name is taken by a folder, which even
+    // root cannot read as a file.
+    bool fileUnreadable = false;
 };
 
 const std::string kSemicolonHeldBack = "Item-mod code not applied: it contains ';'";
+const std::string kNotLoaded = "Bindings not loaded: preset_bindings.cfg could not be read";
 
 const VerboseCase kCases[] = {
     {"gv_bind", {"Usage: gv_bind SLOT CODE (the slot counts from 0)"}, {}, {}},
@@ -75,6 +83,14 @@ const VerboseCase kCases[] = {
      {"Item Mod code set: worn"},
      {"cl_itemmod_code worn"}},
     {"gv_reload", {"Loaded preset_bindings.cfg again: 3 bindings"}, {}, {}},
+    {"gv_reload", {"Loaded preset_bindings.cfg again: 1 binding"}, {}, {}, {"gv_unbind 1", "gv_unbind 2"}},
+    {"gv_reload",
+     {"Loaded preset_bindings.cfg again: 0 bindings"},
+     {},
+     {},
+     {"gv_unbind 1", "gv_unbind 2", "gv_unbind 3"}},
+    // A file still unread has said so, and says nothing of a load.
+    {"gv_reload", {kNotLoaded}, {kNotLoaded}, {}, {}, true},
 };
 
 // Each case in a fresh session holding slots 1 to 3, gv_verbose set as typed.
@@ -82,25 +98,39 @@ Lines answer(const VerboseCase& c, const char* verbose, Lines& sent) {
     SandboxSession session;
     session.load();
     session.run({"gv_bind 1 \"a;b\"", "gv_bind 2 two", "gv_bind 3 abc", std::string("gv_verbose ") + verbose});
+    session.run(c.before);
+    if (c.fileUnreadable) {
+        std::filesystem::remove(session.bindingFile());
+        std::filesystem::create_directory(session.bindingFile());
+    }
     session.host.clearGameCommands();
     const Lines output = session.run({c.line});
     sent = session.host.gameCommands();
     return output;
 }
 
+// The case as a failure names it: what ran before the line, and the line.
+std::string describe(const VerboseCase& c) {
+    std::string text;
+    for (const std::string& line : c.before) {
+        text += line + "; ";
+    }
+    return text + (c.fileUnreadable ? "(the file unreadable) " : "") + c.line;
+}
+
 TEST(VerboseAnswers, AtOneEachCommandSaysWhatItDid) {
     for (const VerboseCase& c : kCases) {
         Lines sent;
-        EXPECT_EQ(answer(c, "1", sent), c.atOne) << c.line;
-        EXPECT_EQ(sent, c.sent) << c.line;
+        EXPECT_EQ(answer(c, "1", sent), c.atOne) << describe(c);
+        EXPECT_EQ(sent, c.sent) << describe(c);
     }
 }
 
 TEST(VerboseAnswers, AtZeroOnlyTheLinesThatAreAlwaysSaid) {
     for (const VerboseCase& c : kCases) {
         Lines sent;
-        EXPECT_EQ(answer(c, "0", sent), c.atZero) << c.line;
-        EXPECT_EQ(sent, c.sent) << c.line;
+        EXPECT_EQ(answer(c, "0", sent), c.atZero) << describe(c);
+        EXPECT_EQ(sent, c.sent) << describe(c);
     }
 }
 

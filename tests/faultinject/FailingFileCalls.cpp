@@ -8,10 +8,14 @@
 // is made or given to another owner, and a flush may be the first to report it, as
 // over NFS). A failed close still releases the descriptor, as Linux does. A plan may
 // instead stop the process before its N-th call, for a parent that kills it there.
+// Apart from the plan, it can keep a journal of every call it interposes, in order,
+// each with the paths it touched, from the program's start and on every thread: a
+// test reads back in which order a program's data reached the disk.
 #undef _FORTIFY_SOURCE // its inline open() would clash with the definitions below
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -111,6 +115,79 @@ bool isFolder(int fd) {
     return realFstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The journal's descriptor, opened when the library is loaded if
+// GORVANE_FAULT_JOURNAL names a file; -1 for none.
+int journal = -1;
+
+// The path a descriptor names now, as the kernel tells it (" (deleted)" once the
+// name is gone).
+void pathOf(int fd, char* path, size_t size) {
+    static const auto realReadlink = next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = realReadlink(link, path, size - 1);
+    path[length < 0 ? 0 : length] = '\0';
+}
+
+// One line per call: its name, what it returned, errno when it failed, the path it
+// touched and, for a rename, the path it renamed to; separated by tabs. One write of
+// the whole line to a file opened for appending, so lines of two threads never mix.
+// Calls into the journal are the real ones: they do not count, fail or journal.
+void note(const char* call, long result, int error, const char* path, const char* to = "") {
+    if (journal < 0) {
+        return;
+    }
+    static const auto realWrite = next<ssize_t (*)(int, const void*, size_t)>("write");
+    char line[2 * PATH_MAX + 64];
+    const int length =
+        std::snprintf(line, sizeof line, "%s\t%ld\t%d\t%s\t%s\n", call, result, result < 0 ? error : 0, path, to);
+    if (length > 0) {
+        realWrite(journal, line,
+                  static_cast<size_t>(length) < sizeof line ? static_cast<size_t>(length) : sizeof line - 1);
+    }
+    errno = error; // the caller's errno, as the call left it
+}
+
+// A call on a descriptor, whose path is read before the call (a close releases it).
+struct DescriptorCall {
+    DescriptorCall(const char* name, int fd) : call(name) {
+        if (journal >= 0) {
+            const int error = errno;
+            pathOf(fd, path, sizeof path);
+            errno = error;
+        }
+    }
+    template <typename Result>
+    Result done(Result result) const {
+        note(call, static_cast<long>(result), errno, path);
+        return result;
+    }
+    const char* call;
+    char path[PATH_MAX] = {};
+};
+
+// An open: the journal names the file it opened as the kernel does (folders and
+// links resolved), or, when it failed, the path it was given.
+int noteOpen(const char* call, int flags, int fd, const char* given) {
+    const int error = errno;
+    char path[PATH_MAX];
+    if (fd >= 0 && journal >= 0) {
+        pathOf(fd, path, sizeof path);
+    } else {
+        std::snprintf(path, sizeof path, "%s", given);
+    }
+    note((flags & O_TRUNC) && fd >= 0 ? "open-truncate" : call, fd, error, path);
+    return fd;
+}
+
+__attribute__((constructor)) void openJournal() {
+    const char* path = std::getenv("GORVANE_FAULT_JOURNAL");
+    if (path && *path) {
+        static const auto realOpen = next<int (*)(const char*, int, ...)>("open");
+        journal = realOpen(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    }
+}
+
 mode_t modeArgument(int flags, va_list arguments) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
 }
@@ -149,10 +226,9 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeArgument(flags, arguments);
     va_end(arguments);
-    if (failThisCall(openCall(flags), (flags & O_CREAT) ? noRoom(EIO) : EIO)) {
-        return -1;
-    }
-    return realOpen(path, flags, mode);
+    const char* call = openCall(flags);
+    const int fd = failThisCall(call, (flags & O_CREAT) ? noRoom(EIO) : EIO) ? -1 : realOpen(path, flags, mode);
+    return noteOpen(call, flags, fd, path);
 }
 
 int openat(int folder, const char* path, int flags, ...) {
@@ -161,87 +237,71 @@ int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeArgument(flags, arguments);
     va_end(arguments);
-    if (failThisCall(openCall(flags), (flags & O_CREAT) ? noRoom(EIO) : EIO)) {
-        return -1;
-    }
-    return realOpenat(folder, path, flags, mode);
+    const char* call = openCall(flags);
+    const int fd =
+        failThisCall(call, (flags & O_CREAT) ? noRoom(EIO) : EIO) ? -1 : realOpenat(folder, path, flags, mode);
+    return noteOpen(call, flags, fd, path);
 }
 
 ssize_t readlink(const char* path, char* text, size_t size) {
     static const auto realReadlink = next<ssize_t (*)(const char*, char*, size_t)>("readlink");
-    if (failThisCall("readlink", EIO)) {
-        return -1;
-    }
-    return realReadlink(path, text, size);
+    const ssize_t result = failThisCall("readlink", EIO) ? -1 : realReadlink(path, text, size);
+    note("readlink", static_cast<long>(result), errno, path);
+    return result;
 }
 
 int fstat(int fd, struct stat* status) {
-    if (failThisCall("fstat", EIO)) {
-        return -1;
-    }
-    return realFstat(fd, status);
+    const DescriptorCall call("fstat", fd);
+    return call.done(failThisCall(call.call, EIO) ? -1 : realFstat(fd, status));
 }
 
 int fchown(int fd, uid_t owner, gid_t group) {
     static const auto realFchown = next<int (*)(int, uid_t, gid_t)>("fchown");
-    if (failThisCall("fchown", noRoom(EIO))) {
-        return -1;
-    }
-    return realFchown(fd, owner, group);
+    const DescriptorCall call("fchown", fd);
+    return call.done(failThisCall(call.call, noRoom(EIO)) ? -1 : realFchown(fd, owner, group));
 }
 
 int fchmod(int fd, mode_t mode) {
     static const auto realFchmod = next<int (*)(int, mode_t)>("fchmod");
-    if (failThisCall("fchmod", EIO)) {
-        return -1;
-    }
-    return realFchmod(fd, mode);
+    const DescriptorCall call("fchmod", fd);
+    return call.done(failThisCall(call.call, EIO) ? -1 : realFchmod(fd, mode));
 }
 
 ssize_t flistxattr(int fd, char* names, size_t size) {
     static const auto realFlistxattr = next<ssize_t (*)(int, char*, size_t)>("flistxattr");
-    if (failThisCall("flistxattr", EIO)) {
-        return -1;
-    }
-    return realFlistxattr(fd, names, size);
+    const DescriptorCall call("flistxattr", fd);
+    return call.done(failThisCall(call.call, EIO) ? -1 : realFlistxattr(fd, names, size));
 }
 
 ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
     static const auto realFgetxattr = next<ssize_t (*)(int, const char*, void*, size_t)>("fgetxattr");
-    if (failThisCall("fgetxattr", EIO)) {
-        return -1;
-    }
-    return realFgetxattr(fd, name, value, size);
+    const DescriptorCall call("fgetxattr", fd);
+    return call.done(failThisCall(call.call, EIO) ? -1 : realFgetxattr(fd, name, value, size));
 }
 
 int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
     static const auto realFsetxattr = next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
-    if (failThisCall("fsetxattr", noRoom(EIO))) {
-        return -1;
-    }
-    return realFsetxattr(fd, name, value, size, flags);
+    const DescriptorCall call("fsetxattr", fd);
+    return call.done(failThisCall(call.call, noRoom(EIO)) ? -1 : realFsetxattr(fd, name, value, size, flags));
 }
 
 int fremovexattr(int fd, const char* name) {
     static const auto realFremovexattr = next<int (*)(int, const char*)>("fremovexattr");
-    if (failThisCall("fremovexattr", EIO)) {
-        return -1;
-    }
-    return realFremovexattr(fd, name);
+    const DescriptorCall call("fremovexattr", fd);
+    return call.done(failThisCall(call.call, EIO) ? -1 : realFremovexattr(fd, name));
 }
 
 int fallocate(int fd, int mode, off_t offset, off_t length) {
     static const auto realFallocate = next<int (*)(int, int, off_t, off_t)>("fallocate");
-    if (failThisCall("fallocate", noRoom(ENOSPC))) {
-        return -1;
-    }
-    return realFallocate(fd, mode, offset, length);
+    const DescriptorCall call("fallocate", fd);
+    return call.done(failThisCall(call.call, noRoom(ENOSPC)) ? -1 : realFallocate(fd, mode, offset, length));
 }
 
 ssize_t write(int fd, const void* bytes, size_t count) {
     static const auto realWrite = next<ssize_t (*)(int, const void*, size_t)>("write");
-    if (failThisCall("write", noRoom(ENOSPC))) {
-        return -1;
+    const DescriptorCall call("write", fd);
+    if (failThisCall(call.call, noRoom(ENOSPC))) {
+        return call.done(-1);
     }
     if (plan.armed && plan.writeLimit > 0 && count > plan.writeLimit) {
         count = plan.writeLimit;
@@ -250,44 +310,39 @@ ssize_t write(int fd, const void* bytes, size_t count) {
     if (written > 0 && plan.armed && plan.report.faultsInjected == 0) {
         plan.report.wroteBeforeFault = true;
     }
-    return written;
+    return call.done(written);
 }
 
 int ftruncate(int fd, off_t length) {
     static const auto realFtruncate = next<int (*)(int, off_t)>("ftruncate");
-    if (failThisCall("ftruncate", EIO)) {
-        return -1;
-    }
-    return realFtruncate(fd, length);
+    const DescriptorCall call("ftruncate", fd);
+    return call.done(failThisCall(call.call, EIO) ? -1 : realFtruncate(fd, length));
 }
 
 int fsync(int fd) {
     static const auto realFsync = next<int (*)(int)>("fsync");
-    if (failThisCall(isFolder(fd) ? "fsync-folder" : "fsync", noRoom(EIO))) {
-        return -1;
-    }
-    return realFsync(fd);
+    const DescriptorCall call(isFolder(fd) ? "fsync-folder" : "fsync", fd);
+    return call.done(failThisCall(call.call, noRoom(EIO)) ? -1 : realFsync(fd));
 }
 
 int close(int fd) {
     static const auto realClose = next<int (*)(int)>("close");
-    if (failThisCall(isFolder(fd) ? "close-folder" : "close", EIO)) {
+    const DescriptorCall call(isFolder(fd) ? "close-folder" : "close", fd);
+    if (failThisCall(call.call, EIO)) {
         realClose(fd);
         errno = EIO;
-        return -1;
+        return call.done(-1);
     }
-    return realClose(fd);
+    return call.done(realClose(fd));
 }
 
 int rename(const char* from, const char* to) {
     static const auto realRename = next<int (*)(const char*, const char*)>("rename");
-    if (failThisCall("rename", EIO)) {
-        return -1;
-    }
-    const int result = realRename(from, to);
+    const int result = failThisCall("rename", EIO) ? -1 : realRename(from, to);
     if (result == 0 && plan.armed && plan.report.faultsInjected == 0) {
         plan.report.renamedBeforeFault = true;
     }
+    note("rename", result, errno, from, to);
     return result;
 }
 

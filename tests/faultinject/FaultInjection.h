@@ -15,6 +15,15 @@
 //                                 write and fallocate; EIO from every other call
 //   GORVANE_FAULT_WRITE_LIMIT=K   each counted write passes at most K bytes, so that a
 //                                 save takes several writes and can fail between them
+// Read when the library is loaded, whether or not the program ever arms it:
+//   GORVANE_FAULT_JOURNAL=FILE    every interposed call, on any thread, from then on is
+//                                 appended to FILE, one line each, in the order made:
+//                                 CALL TAB RESULT TAB ERRNO TAB PATH TAB TO-PATH. CALL is
+//                                 the name a plan fails it by, or "open-truncate" for an
+//                                 open with O_TRUNC; ERRNO is 0 unless RESULT is negative;
+//                                 PATH is the file the call touched (for a descriptor, the
+//                                 kernel's name for it at the call); TO-PATH is a rename's
+//                                 new name, else empty
 #pragma once
 
 constexpr const char* kFaultArmSymbol = "gorvaneFaultArm";

@@ -9,11 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ProgramLauncher.h"
 #include "tests/support/TempFolder.h"
-
-#ifndef _WIN32
-#  include <sys/wait.h>
-#endif
 
 namespace {
 
@@ -28,18 +25,6 @@ struct ProgramRun {
     Lines out;
     std::string errors;
 };
-
-std::string quoted(const std::string& argument) {
-#ifdef _WIN32
-    return "\"" + argument + "\"";
-#else
-    std::string result = "'";
-    for (char c : argument) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-#endif
-}
 
 Lines splitLines(const std::string& text) {
     Lines lines;
@@ -56,26 +41,16 @@ Lines splitLines(const std::string& text) {
 }
 
 ProgramRun runProgram(const TempFolder& folder, const Lines& arguments, const std::string& input = "") {
-    const std::filesystem::path in = folder.path() / "stdin.txt";
-    const std::filesystem::path out = folder.path() / "stdout.txt";
-    const std::filesystem::path err = folder.path() / "stderr.txt";
-    writeFileBytes(in, input);
-    std::string command = quoted(SANDBOX_PROGRAM_PATH);
-    for (const std::string& argument : arguments) {
-        command += " " + quoted(argument);
-    }
-    command += " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-#ifdef _WIN32
-    // cmd.exe drops the outer quotes of a line that starts with one.
-    command = "\"" + command + "\"";
-#endif
-    const int status = std::system(command.c_str());
-#ifdef _WIN32
-    const int exitCode = status;
-#else
-    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    return ProgramRun{exitCode, splitLines(readFileBytes(out)), readFileBytes(err)};
+    ProgramLaunch launch;
+    launch.program = SANDBOX_PROGRAM_PATH;
+    launch.arguments = arguments;
+    launch.input = folder.path() / "stdin.txt";
+    launch.output = folder.path() / "stdout.txt";
+    launch.errors = folder.path() / "stderr.txt";
+    writeFileBytes(launch.input, input);
+    const ProgramExit exit = launchProgram(launch);
+    EXPECT_TRUE(exit.started) << "the program was never started: " << exit.notStarted;
+    return ProgramRun{exit.exitCode, splitLines(readFileBytes(launch.output)), readFileBytes(launch.errors)};
 }
 
 Lines concat(std::initializer_list<Lines> parts) {
@@ -269,6 +244,87 @@ TEST(Program, WithoutXdgDataHomeTheDataFolderIsUnderHome) {
     EXPECT_EQ(run.out, concat({kRecorderLoaded, {expected.u8string()}, kRecorderUnloaded}));
 }
 #endif
+
+// The launcher these tests run the program with. Its first start fails for real:
+// the program is not yet where it is started from, so the system's start call
+// itself fails. The retry's log line is where the test puts the program in place
+// (with the host library it loads beside it, as Windows looks for it there), so the
+// second start finds it: one line logged with the system's reason, then one run.
+TEST(Launcher, AStartThatFailsIsLoggedAndTriedOnceMore) {
+    TempFolder folder;
+    const std::filesystem::path program = folder.path() / std::filesystem::path(SANDBOX_PROGRAM_PATH).filename();
+    std::filesystem::copy_file(SANDBOX_PLUGINSDK_PATH,
+                               folder.path() / std::filesystem::path(SANDBOX_PLUGINSDK_PATH).filename());
+    ProgramLaunch launch{
+        program, {"--help"}, folder.path() / "stdin.txt", folder.path() / "stdout.txt", folder.path() / "stderr.txt"};
+    writeFileBytes(launch.input, "");
+    Lines logged;
+    const ProgramExit exit = launchProgram(launch, [&](const std::string& line) {
+        logged.push_back(line);
+        std::filesystem::copy_file(SANDBOX_PROGRAM_PATH, program);
+    });
+    ASSERT_TRUE(exit.started) << exit.notStarted;
+    EXPECT_EQ(exit.exitCode, 0);
+    ASSERT_EQ(logged.size(), 1u);
+#ifdef _WIN32
+    const std::string failedCall = "CreateProcessW failed: ";
+#else
+    const std::string failedCall = "posix_spawn failed: ";
+#endif
+    const std::string lead = "Could not start " + program.string() + ": " + failedCall;
+    EXPECT_EQ(logged[0].substr(0, lead.size()), lead) << logged[0];
+    EXPECT_NE(logged[0].find(" (err"), std::string::npos) << logged[0] << ": the system's code is named";
+    const std::string end = "; starting it once more";
+    EXPECT_TRUE(logged[0].size() > end.size() && logged[0].substr(logged[0].size() - end.size()) == end) << logged[0];
+    const Lines out = splitLines(readFileBytes(launch.output));
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].rfind("Usage: gorvane-sandbox ", 0), 0u) << out[0];
+}
+
+// Tried once more only: a program that is not there at either start was never
+// started, and says why; a program that started and failed is not started again;
+// nor is one whose standard input cannot be opened, which no start would mend.
+TEST(Launcher, OnlyAFailedStartIsTriedAgainAndOnlyOnce) {
+    TempFolder folder;
+    const std::filesystem::path input = folder.path() / "stdin.txt";
+    writeFileBytes(input, "");
+    struct Case {
+        const char* name;
+        ProgramLaunch launch;
+        bool started;
+        int exitCode;
+        std::size_t retries;
+    };
+    const Case cases[] = {
+        {"missing program",
+         {folder.path() / "missing", {}, input, folder.path() / "out.txt", folder.path() / "err.txt"},
+         false,
+         -1,
+         1},
+        {"failing program",
+         {SANDBOX_PROGRAM_PATH, {"--bogus"}, input, folder.path() / "out.txt", folder.path() / "err.txt"},
+         true,
+         2,
+         0},
+        {"missing input",
+         {SANDBOX_PROGRAM_PATH,
+          {"--help"},
+          folder.path() / "none.txt",
+          folder.path() / "out.txt",
+          folder.path() / "err.txt"},
+         false,
+         -1,
+         0},
+    };
+    for (const Case& c : cases) {
+        Lines logged;
+        const ProgramExit exit = launchProgram(c.launch, [&](const std::string& line) { logged.push_back(line); });
+        EXPECT_EQ(exit.started, c.started) << c.name << ": " << exit.notStarted;
+        EXPECT_EQ(exit.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(exit.notStarted.empty(), c.started) << c.name << ": " << exit.notStarted;
+        EXPECT_EQ(logged.size(), c.retries) << c.name;
+    }
+}
 
 TEST(Program, LoadsGorvaneBesideItselfByDefault) {
     TempFolder folder;

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 
 #include "sandbox/window/SandboxWindow.h"
+#include "tests/support/ProgramLauncher.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -21,29 +20,21 @@ struct ProgramRun {
     std::string errors;
 };
 
-std::string quoted(const std::string& argument) {
-    std::string result = "'";
-    for (const char c : argument) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
-
 // Runs the program without any display in its environment.
 ProgramRun runWithoutDisplay(const TempFolder& folder, const std::vector<std::string>& arguments,
                              const std::string& input = "") {
-    const std::filesystem::path in = folder.path() / "stdin.txt";
-    const std::filesystem::path out = folder.path() / "stdout.txt";
-    const std::filesystem::path err = folder.path() / "stderr.txt";
-    writeFileBytes(in, input);
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(SANDBOX_PROGRAM_PATH) + " --data " +
-                          quoted((folder.path() / "data").string());
-    for (const std::string& argument : arguments) {
-        command += " " + quoted(argument);
-    }
-    command += " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int status = std::system(command.c_str());
-    return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFileBytes(out), readFileBytes(err)};
+    ProgramLaunch launch;
+    launch.program = SANDBOX_PROGRAM_PATH;
+    launch.arguments = {"--data", (folder.path() / "data").string()};
+    launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
+    launch.input = folder.path() / "stdin.txt";
+    launch.output = folder.path() / "stdout.txt";
+    launch.errors = folder.path() / "stderr.txt";
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    writeFileBytes(launch.input, input);
+    const ProgramExit exit = launchProgram(launch);
+    EXPECT_TRUE(exit.started) << "the program was never started: " << exit.notStarted;
+    return ProgramRun{exit.exitCode, readFileBytes(launch.output), readFileBytes(launch.errors)};
 }
 
 std::uint32_t bigEndian32(const std::string& bytes, std::size_t at) {

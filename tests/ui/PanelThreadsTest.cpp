@@ -4,6 +4,7 @@
 // stream keeps to its own slots, so whatever the interleaving, the end state is
 // what each stream's own rules give; the tsan build reports any data race.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 #include <utility>
@@ -16,6 +17,8 @@ namespace {
 using Table = std::map<std::int32_t, std::string>;
 
 constexpr std::chrono::seconds kDeadlockLimit(60);
+// A few applies on one thread, which take milliseconds even under ThreadSanitizer.
+constexpr std::chrono::seconds kReentryLimit(10);
 
 // The page's stream keeps to slots 0 to 4, whose headers stay in view at the top
 // of the list; the console's stream to slots 25 to 49, below them. Slot -1, bound
@@ -227,14 +230,26 @@ TEST_F(PanelThreads, TheCheckboxAndGvEnabledEndInAgreement) {
 
 // The game side runs a console command while it takes the code an apply sent: the
 // command reaches the plug-in inside the plug-in's own apply, on the game thread.
+// Every way of applying lets go of the plug-in's lock before it sends: an equip,
+// gv_apply and gv_apply_N. One that sent with it held would wait on itself here,
+// and the watchdog would end the run within seconds.
 TEST_F(PanelThreads, ACommandRunFromInsideAnApplyAnswersAndNothingIsAppliedTwice) {
-    const Watchdog watchdog("a command inside an apply", kDeadlockLimit);
     run({"gv_bind 3 abc"});
     host.setItemModListener([this](const std::string&) { host.execute("gv_list"); });
-    host.clearConsoleOutput();
-    host.clearGameCommands();
-    host.equipPreset(3);
-    EXPECT_EQ(host.consoleOutput(),
-              (std::vector<std::string>{"Item Mod code set: abc", "Slot 3 -> abc", "Item Mod enabled"}));
-    EXPECT_EQ(host.gameCommands(), (std::vector<std::string>{"cl_itemmod_code abc", "cl_itemmod_enabled 1"}));
+    const std::pair<const char*, std::function<void()>> applies[] = {
+        {"equip", [this] { host.equipPreset(3); }},
+        {"gv_apply 3", [this] { host.execute("gv_apply 3"); }},
+        {"gv_apply_3", [this] { host.execute("gv_apply_3"); }},
+    };
+    for (const auto& [name, apply] : applies) {
+        const Watchdog watchdog(std::string("a command inside an apply asked by ") + name, kReentryLimit);
+        host.clearConsoleOutput();
+        host.clearGameCommands();
+        apply();
+        EXPECT_EQ(host.consoleOutput(),
+                  (std::vector<std::string>{"Item Mod code set: abc", "Slot 3 -> abc", "Item Mod enabled"}))
+            << name;
+        EXPECT_EQ(host.gameCommands(), (std::vector<std::string>{"cl_itemmod_code abc", "cl_itemmod_enabled 1"}))
+            << name;
+    }
 }
