@@ -19,9 +19,16 @@ void recordCall(const CVarWrapper::State& state, const char* name) {
     state.console->hostCalls.record(name, variable ? variable->name : std::string());
 }
 
+// The value as read now; a change given on cue for this read lands before the
+// caller gets it.
 std::string valueText(const CVarWrapper::State& state) {
     const auto variable = liveVariable(state);
-    return variable ? state.console->valueOf(*variable) : std::string();
+    if (!variable) {
+        return std::string();
+    }
+    std::string value = state.console->valueOf(*variable);
+    state.console->noteValueRead(variable);
+    return value;
 }
 
 float numericValue(const CVarWrapper::State& state) {

@@ -169,6 +169,35 @@ void Console::setVariable(const std::shared_ptr<ConsoleVariable>& variable, cons
     }
 }
 
+void Console::setValueAfterRead(const std::string& name, int read, std::string value) {
+    const std::lock_guard<std::mutex> lock(registry);
+    readCues.push_back(ReadCue{name, read, std::move(value)});
+}
+
+std::size_t Console::readCuesWaiting() const {
+    const std::lock_guard<std::mutex> lock(registry);
+    return readCues.size();
+}
+
+void Console::noteValueRead(const std::shared_ptr<ConsoleVariable>& variable) {
+    std::vector<std::string> due;
+    {
+        const std::lock_guard<std::mutex> lock(registry);
+        for (auto cue = readCues.begin(); cue != readCues.end();) {
+            if (cue->name == variable->name && --cue->readsLeft <= 0) {
+                due.push_back(std::move(cue->value));
+                cue = readCues.erase(cue);
+            } else {
+                ++cue;
+            }
+        }
+    }
+    // Without the lock: the change callbacks may read the variable again.
+    for (const std::string& value : due) {
+        setVariable(variable, value);
+    }
+}
+
 void Console::dropRegistrations(OwnerId owner) {
     const std::lock_guard<std::mutex> lock(registry);
     for (auto command = commands.begin(); command != commands.end();) {

@@ -4,6 +4,7 @@
 // while a plug-in's callback runs.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +61,21 @@ public:
     std::string valueOf(const ConsoleVariable& variable) const;
     void addChangeListener(ConsoleVariable& variable, ChangeListener listener);
 
+    // A change on cue, for a test to land a change at an exact point of a plug-in's
+    // work, as another thread's change could land there: right after the `read`-th
+    // read of the variable's value (getBoolValue, getIntValue, getFloatValue,
+    // getStringValue through any plug-in's handle; 1 is the next read), the
+    // variable of that name is set to `value` on the reading thread, before the
+    // read returns, through setVariable, so its change callbacks run there as for
+    // any change. Reads are counted by name from the call on, so a cue given before
+    // the plug-in registers the variable lands in its registration's reads. Each
+    // cue counts on its own and lands once.
+    void setValueAfterRead(const std::string& name, int read, std::string value);
+    // The cues whose read has not come yet.
+    std::size_t readCuesWaiting() const;
+    // Called by a handle after each read of the variable's value: lands the cues due.
+    void noteValueRead(const std::shared_ptr<ConsoleVariable>& variable);
+
     // Forgets every command, variable and change callback the owner made.
     void dropRegistrations(OwnerId owner);
 
@@ -95,6 +111,12 @@ private:
     std::map<std::string, ConsoleCommand> commands;
     std::map<std::string, std::shared_ptr<ConsoleVariable>> variables;
     std::map<std::string, std::string> savedValues;
+    struct ReadCue {
+        std::string name;
+        int readsLeft;
+        std::string value;
+    };
+    std::vector<ReadCue> readCues; // in the order given
     // The output and its listener: a line is stored and handed on in one step, so
     // the listener sees the lines in their order.
     mutable std::mutex outputLock;

@@ -67,6 +67,13 @@ public:
         engine.console.setSavedValue(name, std::move(value));
     }
 
+    // A console variable set to `value` right after the `read`-th read of it by a
+    // plug-in, on the reading thread (Console::setValueAfterRead).
+    void setValueAfterRead(const std::string& name, int read, std::string value) {
+        engine.console.setValueAfterRead(name, read, std::move(value));
+    }
+    std::size_t readCuesWaiting() const { return engine.console.readCuesWaiting(); }
+
     std::vector<std::string> gameCommands() const { return engine.game.receivedCommands(); }
     void clearGameCommands() { engine.game.clearReceivedCommands(); }
     ItemModState itemMod() const { return engine.game.itemMod(); }

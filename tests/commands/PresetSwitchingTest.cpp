@@ -1,5 +1,6 @@
 // Equipping a garage preset applies its binding; gv_enabled switches that off,
-// also from the start when the host restores a saved 0.
+// also from the start when the host restores a saved 0; both switches end at their
+// variable's last value however two changes of it interleave.
 // Everything goes through the sandbox: console lines, its garage, its game side.
 #include <gtest/gtest.h>
 
@@ -171,6 +172,48 @@ TEST_F(PresetSwitchingTest, TypedGvEnabledIsClampedToItsBounds) {
         host.clearGameCommands();
         session.run({"garage_equip 2"});
         EXPECT_EQ(host.gameCommands(), c.switching ? kApplyAbc : Lines{});
+    }
+}
+
+// Two changes of a switch close together, as from two threads: the second lands
+// while the first one's change callback runs, right after the callback read the
+// variable and before it stored what it read. The sandbox lands it there on cue, on
+// the same thread, through the console's own path, so the second change's callback
+// runs inside the first one's. Whatever order the two store in, the plug-in ends at
+// the variable's last value: gv_enabled decides whether an equip applies, and
+// gv_verbose whether a command answers.
+TEST(SwitchChangedInsideItsCallback, EndsAtTheVariablesLastValue) {
+    struct Case {
+        const char* variable;
+        const char* start;
+        const char* typed;
+        const char* landing; // the second change, and the variable's last value
+    };
+    const Case cases[] = {
+        {"gv_enabled", "1", "0", "1"},
+        {"gv_enabled", "0", "1", "0"},
+        {"gv_verbose", "0", "1", "0"},
+        {"gv_verbose", "1", "0", "1"},
+    };
+    for (const Case& c : cases) {
+        const std::string variable = c.variable;
+        SCOPED_TRACE(variable + " " + c.start + ", typed " + c.typed + ", " + c.landing + " landing inside");
+        SandboxSession session;
+        session.load();
+        session.run({"gv_bind 3 abc", variable + " " + c.start});
+        session.host.setValueAfterRead(variable, 1, c.landing);
+        session.run({variable + " " + c.typed});
+        ASSERT_EQ(session.host.readCuesWaiting(), 0u) << "the second change never landed";
+        ASSERT_EQ(session.run({variable}), Lines{variable + " = " + c.landing});
+
+        const bool enabled = variable == "gv_enabled" ? *c.landing == '1' : true;
+        const bool verbose = variable == "gv_verbose" ? *c.landing == '1' : false;
+        session.host.clearGameCommands();
+        session.run({"garage_equip 3"});
+        EXPECT_EQ(session.host.gameCommands(), enabled ? kApplyAbc : Lines{}) << "an equip applies at gv_enabled 1";
+        EXPECT_EQ(session.run({"gv_unbind 4"}),
+                  verbose ? Lines{"Nothing to unbind: slot 4 (Preset 5) has no binding"} : Lines{})
+            << "a command answers at gv_verbose 1";
     }
 }
 

@@ -146,6 +146,35 @@ TEST_F(ConsoleVariables, SavedValueAppliesAtEachLaterRegistration) {
     EXPECT_EQ(run("rec_number"), Lines{"rec_number = 0.125"});
 }
 
+// A change on cue lands right after the read it waits for, before that read
+// returns, and its change callback runs there, on the reading thread. Only a
+// plug-in's reads of that variable count; a value typed at the console is no read.
+TEST_F(ConsoleVariables, AChangeOnCueLandsInsideTheReadItWaitsFor) {
+    host.setValueAfterRead("rec_number", 2, "0");
+    EXPECT_EQ(host.readCuesWaiting(), 1u);
+    EXPECT_EQ(run("rec_read rec_number; rec_number; rec_read rec_text; rec_read rec_number; rec_read rec_number"),
+              (Lines{"rec_number: [0.5]", "rec_number = 0.5", "rec_text: [start]", "rec_number changed from 0.5 to 0",
+                     "rec_number: [0.5]", "rec_number: [0]"}));
+    EXPECT_EQ(host.readCuesWaiting(), 0u);
+
+    // Each cue counts on its own: the second lands inside the first one's change
+    // callback, at that callback's read, and its own callback runs inside it.
+    host.setValueAfterRead("rec_number", 1, "1");
+    host.setValueAfterRead("rec_number", 2, "0.25");
+    EXPECT_EQ(run("rec_read rec_number"),
+              (Lines{"rec_number changed from 1 to 0.25", "rec_number changed from 0 to 1", "rec_number: [0]"}));
+    EXPECT_EQ(run("rec_number"), Lines{"rec_number = 0.25"});
+}
+
+// Reads are counted by name, so a cue given before a variable exists lands in the
+// reads of its registration.
+TEST_F(ConsoleVariables, AChangeOnCueLandsInTheReadsOfARegistration) {
+    host.setValueAfterRead("rec_new", 1, "landed");
+    EXPECT_EQ(run("rec_register rec_new"), Lines{"rec_new: [registered]"});
+    EXPECT_EQ(run("rec_new"), Lines{"rec_new = landed"});
+    EXPECT_EQ(host.readCuesWaiting(), 0u);
+}
+
 TEST_F(ConsoleVariables, UnboundedVariableKeepsAnyText) {
     EXPECT_EQ(run("rec_text \"two words\""), Lines{});
     EXPECT_EQ(run("rec_text"), Lines{"rec_text = two words"});
