@@ -329,9 +329,12 @@ void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::
     }
     const std::int32_t slot = equippedSlotOf(parameters);
     runChange([&]() REQUIRES(stateMutex) {
+        // Every equip is seen, switching on or off: "Currently equipped" and "Bind
+        // current look" name the preset the player wears. gv_enabled decides only
+        // whether its code is applied.
+        equippedSlot = slot;
         ChangeOutcome outcome;
         if (enabled) {
-            equippedSlot = slot;
             outcome.apply = slot;
         }
         return outcome;

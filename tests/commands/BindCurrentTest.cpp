@@ -42,6 +42,15 @@ TEST_F(BindCurrentTest, BindsTheWornCodeToTheEquippedPreset) {
     EXPECT_EQ(list(), Lines{"Slot 2 -> abc def"});
 }
 
+// Switched off, an equip is still seen: the code worn now is bound to the preset
+// worn now, never over the one equipped before switching off.
+TEST_F(BindCurrentTest, BindsToThePresetEquippedWhileSwitchedOff) {
+    session.run({"gv_bind 2 WhiteFennecCode", "garage_equip 2", "gv_enabled 0", "garage_equip 5",
+                 "cl_itemmod_code RedMerc", "gv_bind_current"});
+    EXPECT_EQ(list(), (Lines{"Slot 2 -> WhiteFennecCode", "Slot 5 -> RedMerc"}));
+    EXPECT_EQ(fileBytes(), "2 WhiteFennecCode\r\n5 RedMerc\r\n");
+}
+
 // A given slot wins over the equipped one and needs no equip at all.
 TEST_F(BindCurrentTest, BindsToAGivenSlot) {
     session.run({"cl_itemmod_code first", "gv_bind_current 7"});

@@ -45,12 +45,14 @@ TEST_F(PresetSwitchingTest, SameBoundPresetTwiceAppliesTwice) {
     EXPECT_EQ(host.gameCommands(), (Lines{kApplyAbc[0], kApplyAbc[1], kApplyAbc[0], kApplyAbc[1]}));
 }
 
-TEST_F(PresetSwitchingTest, SwitchedOffNothingIsSentAndTheEquippedSlotStays) {
+// Switched off, an equip is still seen: the page and gv_bind_current name the
+// preset the player wears; only its code stays unsent.
+TEST_F(PresetSwitchingTest, SwitchedOffNothingIsSentAndTheEquipIsStillRecorded) {
     session.run({"gv_bind 3 abc", "gv_bind 5 def", "garage_equip 5", "gv_enabled 0"});
     host.clearGameCommands();
     session.run({"garage_equip 3"});
     EXPECT_TRUE(host.gameCommands().empty());
-    EXPECT_EQ(session.plugin().equippedSlot, 5);
+    EXPECT_EQ(session.plugin().equippedSlot, 3);
     EXPECT_FALSE(session.plugin().enabled);
 
     // Switching back on applies nothing by itself; the next equip does.
@@ -141,7 +143,7 @@ TEST(PresetSwitchingWithSavedSetting, StartsAsTheSavedGvEnabledSays) {
         session.load();
         session.run({"gv_bind 2 abc", "garage_equip 2"});
         EXPECT_EQ(session.host.gameCommands(), c.switching ? kApplyAbc : Lines{}) << label;
-        EXPECT_EQ(session.plugin().equippedSlot, c.switching ? std::optional<std::int32_t>(2) : std::nullopt) << label;
+        EXPECT_EQ(session.plugin().equippedSlot, 2) << label << ": an equip is seen, switching on or off";
         EXPECT_EQ(session.plugin().enabled, c.switching) << label;
         EXPECT_EQ(session.run({"gv_enabled"}), Lines{std::string("gv_enabled = ") + (c.switching ? "1" : "0")})
             << label;

@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 class PanelBindCurrent : public PanelTest {};
 
 // Shown only once the game has equipped one of its own presets, numbered as the
-// status line numbers it.
+// status line numbers it; switched off, it still follows the equips.
 TEST_F(PanelBindCurrent, ButtonFollowsTheEquippedPreset) {
     EXPECT_EQ(driver.find("Bind current look to Preset 1"), nullptr) << "nothing equipped yet";
     console({"garage_equip 2"});
@@ -22,6 +22,9 @@ TEST_F(PanelBindCurrent, ButtonFollowsTheEquippedPreset) {
     console({"garage_equip 0"});
     EXPECT_NE(driver.find("Bind current look to Preset 1"), nullptr);
     EXPECT_EQ(driver.find("Bind current look to Preset 3"), nullptr);
+    console({"gv_enabled 0", "garage_equip 5"});
+    EXPECT_NE(driver.find("Bind current look to Preset 6"), nullptr);
+    EXPECT_EQ(driver.find("Bind current look to Preset 1"), nullptr);
     console({"garage_equip -1"});
     for (const UiItem& item : driver.items()) {
         EXPECT_EQ(item.label.rfind("Bind current look", 0), std::string::npos) << item.label;
