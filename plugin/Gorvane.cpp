@@ -186,10 +186,10 @@ void Gorvane::registerSwitch(Switch which, const char* name, const char* default
         }
     });
     // A host restores a saved value as it registers the variable, without a change
-    // notification: a player's saved 0 must switch us off from the start.
-    const bool restored = variable.getBoolValue();
-    const MutexLock guard(stateMutex);
-    storeSwitch(which, restored);
+    // notification: a player's saved 0 must switch us off from the start. Read as a
+    // change is read, until it holds still: a change whose callback stored its value
+    // between this read and this store is not undone by the older reading.
+    followSwitch(which, variable);
 } // the handle is released here, before the next registration
 
 void Gorvane::storeSwitch(Switch which, bool value) {

@@ -219,6 +219,48 @@ TEST(SwitchChangedInsideItsCallback, EndsAtTheVariablesLastValue) {
     }
 }
 
+// A change delivered while the plug-in registers a switch: it lands right after the
+// registration's read of the restored value, before that reading is stored, and its
+// callback runs inside the registration. The plug-in ends at the variable's last
+// value, not at the older reading: registration reads again until the value holds.
+TEST(SwitchChangedDuringRegistration, EndsAtTheVariablesLastValue) {
+    struct Case {
+        const char* variable;
+        const char* saved; // null: nothing saved, the default stands
+        const char* landing;
+    };
+    const Case cases[] = {
+        {"gv_enabled", nullptr, "0"},
+        {"gv_enabled", "0", "1"},
+        {"gv_verbose", nullptr, "1"},
+        {"gv_verbose", "1", "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string variable = c.variable;
+        SCOPED_TRACE(variable + (c.saved ? std::string(" saved ") + c.saved : " unsaved") + ", " + c.landing +
+                     " landing at registration");
+        SandboxSession session;
+        if (c.saved) {
+            session.host.setSavedValue(variable, c.saved);
+        }
+        session.host.setValueAfterRead(variable, 1, c.landing);
+        session.load();
+        ASSERT_EQ(session.host.readCuesWaiting(), 0u) << "the change never landed";
+        ASSERT_EQ(session.run({variable}), Lines{variable + " = " + c.landing});
+
+        const bool enabled = variable == "gv_enabled" ? *c.landing == '1' : true;
+        const bool verbose = variable == "gv_verbose" ? *c.landing == '1' : false;
+        EXPECT_EQ(session.plugin().enabled, enabled);
+        session.run({"gv_bind 3 abc"});
+        session.host.clearGameCommands();
+        session.run({"garage_equip 3"});
+        EXPECT_EQ(session.host.gameCommands(), enabled ? kApplyAbc : Lines{}) << "an equip applies at gv_enabled 1";
+        EXPECT_EQ(session.run({"gv_unbind 4"}),
+                  verbose ? Lines{"Nothing to unbind: slot 4 (Preset 5) has no binding"} : Lines{})
+            << "a command answers at gv_verbose 1";
+    }
+}
+
 // Which codes are held back is tabled, byte by byte, in CodeSafetyTest. Here, codes
 // the console could not bind but a file can hold: one held back with the rule's
 // reason (by its last byte, so the whole code is what gets asked); and codes a
