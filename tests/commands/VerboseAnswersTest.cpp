@@ -45,6 +45,30 @@ const VerboseCase kCases[] = {
      {"Binding stored, but it will not be applied: it contains ';'"},
      {}},
     {"gv_bind 5 \"\"", {"Binding not stored: it is empty"}, {"Binding not stored: it is empty"}, {}},
+    // The console groups words by double quotes only: a code cut at its first blank
+    // is stored as cut, and the answer says how to keep the blanks.
+    {"gv_bind 9 'Dominus Gold'",
+     {"Bound slot 9 (Preset 10) to 'Dominus. The console keeps blanks in a code only inside double quotes: "
+      "gv_bind 9 \"Dominus Gold\""},
+     {},
+     {}},
+    {"gv_bind 9 DominusGold extra words",
+     {"Bound slot 9 (Preset 10) to DominusGold. The console keeps blanks in a code only inside double quotes: "
+      "gv_bind 9 \"DominusGold extra words\""},
+     {},
+     {}},
+    {"gv_bind 3 'Dominus'",
+     {"Bound slot 3 (Preset 4) to 'Dominus', replacing abc. The console keeps blanks in a code only inside double "
+      "quotes: gv_bind 3 \"Dominus\""},
+     {},
+     {}},
+    {"gv_bind 9 \"Dominus Gold\" x",
+     {"Bound slot 9 (Preset 10) to Dominus Gold. The console keeps blanks in a code only inside double quotes: "
+      "gv_bind 9 \"Dominus Gold x\""},
+     {},
+     {}},
+    {"gv_bind 9 don't", {"Bound slot 9 (Preset 10) to don't"}, {}, {}},
+    {"gv_bind 5 \"\" extra", {"Binding not stored: it is empty"}, {"Binding not stored: it is empty"}, {}},
     {"gv_unbind", {"Usage: gv_unbind SLOT (the slot counts from 0)"}, {}, {}},
     {"gv_unbind x", {"Not a slot number: x"}, {}, {}},
     {"gv_unbind 42", {"Nothing to unbind: slot 42 (Preset 43) has no binding"}, {}, {}},
