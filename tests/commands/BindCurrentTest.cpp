@@ -74,6 +74,10 @@ TEST(BindCurrentRefusals, RefuseWithOneLineAndChangeNothing) {
         {{"garage_equip 3", "gv_bind_current"}, {kBindCurrentNoCode}},
         {{"garage_equip 3", "gv_bind_current 5"}, {kBindCurrentNoCode}},
         {{"cl_itemmod_code worn", "gv_bind_current x"}, {}},
+        // The equip put slot 4's code on: it is the look worn, and binding it again
+        // would bind nothing new.
+        {{"garage_equip 4", "gv_bind_current"}, {gorvane::bindCurrentSameCodeLine(4)}},
+        {{"cl_itemmod_code keep", "gv_bind_current 4"}, {gorvane::bindCurrentSameCodeLine(4)}},
         {{"cl_itemmod_code worn", "garage_equip 3", "gv_bind_current three"}, {}},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,9 @@ struct VerboseCase {
 };
 
 const std::string kSemicolonHeldBack = "Item-mod code not applied: it contains ';'";
+const std::string kSameCodeSlot3 = "Nothing bound: slot 3 (Preset 4) already holds the code worn now. To bind a new "
+                                   "look to it, equip Preset 4 first, then change the look in Item Mod, then bind "
+                                   "again.";
 
 const VerboseCase kCases[] = {
     {"gv_bind", {"Usage: gv_bind SLOT CODE (the slot counts from 0)"}, {}, {}},
@@ -98,6 +101,16 @@ const VerboseCase kCases[] = {
      {"Item Mod code set: worn", "Bound slot 6 (Preset 7) to worn"},
      {"Item Mod code set: worn"},
      {"cl_itemmod_code worn"}},
+    {"cl_itemmod_code worn;gv_bind_current 3",
+     {"Item Mod code set: worn", "Bound slot 3 (Preset 4) to worn, replacing abc"},
+     {"Item Mod code set: worn"},
+     {"cl_itemmod_code worn"}},
+    // The look worn is slot 3's code already: nothing is bound, and the line says
+    // how a new look is bound.
+    {"cl_itemmod_code abc;gv_bind_current 3",
+     {"Item Mod code set: abc", kSameCodeSlot3},
+     {"Item Mod code set: abc", kSameCodeSlot3},
+     {"cl_itemmod_code abc"}},
     {"gv_reload", {"Loaded preset_bindings.cfg again: 3 bindings"}, {}, {}},
 };
 
