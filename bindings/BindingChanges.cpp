@@ -24,6 +24,12 @@ ChangeOutcome bindCode(BindingTable& table, std::int32_t slot, const std::string
     return outcome;
 }
 
+std::string bindCurrentSameCodeLine(std::int32_t slot) {
+    const std::string preset = "Preset " + std::to_string(presetNumber(slot));
+    return "Nothing bound: " + slotName(slot) + " already holds the code worn now. To bind a new look to it, equip " +
+           preset + " first, then change the look in Item Mod, then bind again.";
+}
+
 ChangeOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
                            const std::optional<std::string>& wornCode) {
     if (!slot) {
@@ -34,6 +40,10 @@ ChangeOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot
     }
     if (wornCode->empty()) {
         return {false, {}, {kBindCurrentNoCode}, std::nullopt, std::nullopt};
+    }
+    const std::string* bound = boundCode(table, *slot);
+    if (bound && *bound == *wornCode) {
+        return {false, {}, {bindCurrentSameCodeLine(*slot)}, std::nullopt, std::nullopt};
     }
     return bindCode(table, *slot, *wornCode);
 }

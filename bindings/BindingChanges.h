@@ -39,10 +39,14 @@ inline constexpr const char* kBindCurrentNothingEquipped =
 inline constexpr const char* kBindCurrentNoItemMod =
     "Nothing bound: Item Mod's code (cl_itemmod_code) is not there; is Item Mod loaded?";
 inline constexpr const char* kBindCurrentNoCode = "Nothing bound: Item Mod wears no code now";
+// The slot's code is the one worn now: equipping a bound preset puts its code on
+// over the look worn, so a new look is bound by equipping the preset first.
+std::string bindCurrentSameCodeLine(std::int32_t slot);
 
 // Binds the code worn now (none: Item Mod's variable is not registered) to the
-// slot (none: no slot given and no preset equipped). Each of those, and an empty
-// code, is refused with its line; the rest follows bindCode.
+// slot (none: no slot given and no preset equipped). Each of those, an empty code
+// and the code the slot holds already, is refused with its line; the rest follows
+// bindCode.
 ChangeOutcome bindWornCode(BindingTable& table, std::optional<std::int32_t> slot,
                            const std::optional<std::string>& wornCode);
 

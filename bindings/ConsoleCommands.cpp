@@ -46,9 +46,34 @@ ChangeOutcome withSlot(const CommandArguments& arguments, std::size_t needed, co
 
 } // namespace
 
+namespace {
+
+// The console groups words by double quotes only: a code typed with blanks and no
+// double quotes, or in single quotes, was cut at its first blank. The words typed
+// after the slot, put in double quotes (single quotes around them taken off), are
+// what the player most likely meant.
+std::string doubleQuotesHint(std::int32_t slot, const CommandArguments& arguments) {
+    std::string typed = arguments[2];
+    for (std::size_t word = 3; word < arguments.size(); ++word) {
+        typed += ' ' + arguments[word];
+    }
+    if (typed.size() >= 2 && typed.front() == '\'' && typed.back() == '\'') {
+        typed = typed.substr(1, typed.size() - 2);
+    }
+    return std::string(". The console keeps blanks in a code only inside double quotes: ") + kBindCommand.name + " " +
+           std::to_string(slot) + " \"" + typed + "\"";
+}
+
+} // namespace
+
 ChangeOutcome bindCommand(BindingTable& table, const CommandArguments& arguments) {
-    return withSlot(arguments, 3, kBindCommand.name, "SLOT CODE",
-                    [&](std::int32_t slot) { return bindCode(table, slot, arguments[2]); });
+    return withSlot(arguments, 3, kBindCommand.name, "SLOT CODE", [&](std::int32_t slot) {
+        ChangeOutcome outcome = bindCode(table, slot, arguments[2]);
+        if (outcome.changed && (arguments.size() > 3 || arguments[2].front() == '\'')) {
+            outcome.answer += doubleQuotesHint(slot, arguments);
+        }
+        return outcome;
+    });
 }
 
 BindCurrentSlot bindCurrentSlotArgument(const CommandArguments& arguments) {

@@ -38,7 +38,9 @@ inline constexpr std::int32_t kNumberedApplyCount = 10;
 std::string numberedApplyName(std::int32_t slot);        // "gv_apply_N"
 std::string numberedApplyDescription(std::int32_t slot); // "Apply BakkesMod preset for slot N"
 
-// gv_bind SLOT CODE, by bindCode's rule.
+// gv_bind SLOT CODE, by bindCode's rule. A code the console cut at a blank (words
+// typed after it, or one opening with a single quote) is bound as cut, and the
+// answer adds how double quotes keep blanks.
 ChangeOutcome bindCommand(BindingTable& table, const CommandArguments& arguments);
 
 // gv_bind_current's optional SLOT. One given that is no slot makes the command do

@@ -90,8 +90,18 @@ void Gorvane::guarded(Body&& body) {
 // copies out what the outcome asks to say, send and save.
 template <typename Step>
 Gorvane::Followup Gorvane::changeUnderLock(Step&& step) {
+    return changeUnderLock(std::forward<Step>(step), [](Followup&) {});
+}
+
+// As above, then `note` with the followup, still under the lock: what a press
+// leaves on the page is noted after followupOf has ended what earlier ones left,
+// and may take the press's lines off the console.
+template <typename Step, typename Note>
+Gorvane::Followup Gorvane::changeUnderLock(Step&& step, Note&& note) {
     const MutexLock guard(stateMutex);
-    return followupOf(step());
+    Followup followup = followupOf(step());
+    note(followup);
+    return followup;
 }
 
 // The path of every change and command: the lock, the change and what it asks
@@ -104,6 +114,11 @@ void Gorvane::runChange(Step&& step) {
 Gorvane::Followup Gorvane::followupOf(ChangeOutcome outcome) {
     if (outcome.playerChanged) {
         changedSinceSave[*outcome.playerChanged] = ++changeCount;
+    }
+    // A line on the page about a binding, or a binding to bring back, must not
+    // outlive a change that may have made it untrue.
+    if (outcome.changed || outcome.playerChanged) {
+        clearPressNotes();
     }
     Followup followup;
     followup.answering = verbose;
@@ -129,6 +144,16 @@ void Gorvane::finish(const Followup& followup) {
     if (followup.outcome.changed) {
         saveBindings();
     }
+}
+
+void Gorvane::clearPressNotes() {
+    bindCurrentFeedback = {};
+    undoOffer.reset();
+}
+
+void Gorvane::endPressNotes() {
+    const MutexLock guard(stateMutex);
+    clearPressNotes();
 }
 
 std::optional<Gorvane::PendingApply> Gorvane::takeApply(std::int32_t slot) {
@@ -189,10 +214,10 @@ void Gorvane::registerSwitch(Switch which, const char* name, const char* default
         }
     });
     // A host restores a saved value as it registers the variable, without a change
-    // notification: a player's saved 0 must switch us off from the start.
-    const bool restored = variable.getBoolValue();
-    const MutexLock guard(stateMutex);
-    storeSwitch(which, restored);
+    // notification: a player's saved 0 must switch us off from the start. Read as a
+    // change is read, until it holds still: a change whose callback stored its value
+    // between this read and this store is not undone by the older reading.
+    followSwitch(which, variable);
 } // the handle is released here, before the next registration
 
 void Gorvane::storeSwitch(Switch which, bool value) {
@@ -415,9 +440,12 @@ void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::
     }
     const std::int32_t slot = equippedSlotOf(parameters);
     runChange([&]() REQUIRES(stateMutex) {
+        // Every equip is seen, switching on or off: "Currently equipped" and "Bind
+        // current look" name the preset the player wears. gv_enabled decides only
+        // whether its code is applied.
+        equippedSlot = slot;
         ChangeOutcome outcome;
         if (enabled) {
-            equippedSlot = slot;
             outcome.apply = slot;
         }
         return outcome;
@@ -465,7 +493,7 @@ void Gorvane::handleBind(std::vector<std::string> arguments) {
 void Gorvane::handleBindCurrent(std::vector<std::string> arguments) {
     const BindCurrentSlot slot = bindCurrentSlotArgument(arguments);
     if (slot.valid) {
-        bindCurrentLook(slot.given);
+        bindCurrentLook(slot.given, false);
     } else {
         runChange([&] {
             ChangeOutcome outcome;
@@ -483,11 +511,24 @@ std::optional<std::string> Gorvane::readWornCode() {
     return variable.getStringValue();
 }
 
-void Gorvane::bindCurrentLook(std::optional<std::int32_t> slot) {
+void Gorvane::bindCurrentLook(std::optional<std::int32_t> slot, bool pressed) {
     guarded([&] {
         // Item Mod's variable is read before the lock is taken: it is a host call.
         const std::optional<std::string> wornCode = readWornCode();
-        runChange([&]() REQUIRES(stateMutex) { return bindWornCode(bindings, slot ? slot : equippedSlot, wornCode); });
+        std::optional<std::int32_t> target;
+        finish(changeUnderLock(
+            [&]() REQUIRES(stateMutex) {
+                target = slot ? slot : equippedSlot;
+                return bindWornCode(bindings, target, wornCode);
+            },
+            [&](Followup& followup) REQUIRES(stateMutex) {
+                ChangeOutcome& outcome = followup.outcome;
+                bindCurrentFeedback = {target, outcome.answer, outcome.always};
+                if (pressed) {
+                    outcome.answer.clear();
+                    outcome.always.clear();
+                }
+            }));
     });
 }
 
@@ -515,6 +556,7 @@ void Gorvane::handleApplyNumbered(std::int32_t slot, std::vector<std::string> /*
 }
 
 void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
+    endPressNotes();
     readBindingFile(true);
 }
 
@@ -531,15 +573,23 @@ void Gorvane::drawSettings() {
     SettingsPanelRequests requests;
     bool enabledShown = false;
     bool verboseShown = false;
-    const Followup followup = changeUnderLock([&]() REQUIRES(stateMutex) {
-        renderThread.assertCurrent();
-        SettingsPanelEdits edits(bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled, verbose, addFeedback);
-        requests = drawSettingsPanel(edits, SettingsPanelView(equippedSlot, bindingFileUnread, bindingFilePath,
-                                                              unreadLinesNote, saveFailure, lastApplied));
-        enabledShown = enabled;
-        verboseShown = verbose;
-        return requests.change;
-    });
+    const Followup followup = changeUnderLock(
+        [&]() REQUIRES(stateMutex) {
+            renderThread.assertCurrent();
+            SettingsPanelEdits edits(bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled, verbose,
+                                     addFeedback);
+            requests = drawSettingsPanel(edits, SettingsPanelView(equippedSlot, bindingFileUnread, bindingFilePath,
+                                                                  unreadLinesNote, saveFailure, lastApplied,
+                                                                  bindCurrentFeedback, undoOffer));
+            enabledShown = enabled;
+            verboseShown = verbose;
+            return requests.change;
+        },
+        [&](Followup&) REQUIRES(stateMutex) {
+            if (requests.removed) {
+                undoOffer = std::move(requests.removed);
+            }
+        });
     guarded([&] {
         if (requests.enabledClicked) {
             setSwitchVariable("gv_enabled", enabledShown);
@@ -549,9 +599,10 @@ void Gorvane::drawSettings() {
         }
         finish(followup);
         if (requests.bindCurrentSlot) {
-            bindCurrentLook(requests.bindCurrentSlot);
+            bindCurrentLook(requests.bindCurrentSlot, true);
         }
         if (requests.reloadBindings) {
+            endPressNotes();
             loadBindings();
         }
     });

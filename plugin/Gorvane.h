@@ -67,8 +67,10 @@ public:
     void handleApplyNumbered(std::int32_t slot, std::vector<std::string> arguments) CALLS_HOST;
     void handleBindCurrent(std::vector<std::string> arguments) CALLS_HOST;
     // Binds the code Item Mod wears now to the slot (none: the equipped one), for
-    // gv_bind_current and the page's "Bind current look" button.
-    void bindCurrentLook(std::optional<std::int32_t> slot) CALLS_HOST;
+    // gv_bind_current and the page's "Bind current look" button (`pressed`: what it
+    // did is said on the page, not in the console). Either way the page says it under
+    // the button: a line there that told of an earlier press would contradict the table.
+    void bindCurrentLook(std::optional<std::int32_t> slot, bool pressed) CALLS_HOST;
     void handleReload(std::vector<std::string> arguments) CALLS_HOST;
 
 private:
@@ -98,12 +100,19 @@ private:
     void guarded(Body&& body);
     template <typename Step>
     Followup changeUnderLock(Step&& step) REQUIRES(!stateMutex);
+    template <typename Step, typename Note>
+    Followup changeUnderLock(Step&& step, Note&& note) REQUIRES(!stateMutex);
     template <typename Step>
     void runChange(Step&& step) CALLS_HOST;
     Followup followupOf(gorvane::ChangeOutcome outcome) REQUIRES(stateMutex);
     void finish(const Followup& followup) CALLS_HOST;
 
+    // Ends what presses left on the page: every change does (followupOf), and so
+    // does a load, which may bring a binding back from the file.
+    void endPressNotes() REQUIRES(!stateMutex);
+
     //--- Under the lock
+    void clearPressNotes() REQUIRES(stateMutex);
     // The slot's code to send, if it has one, noted as the last apply.
     std::optional<PendingApply> takeApply(std::int32_t slot) REQUIRES(stateMutex);
     // The steps of a save, in its turn under the save lock. The player may have
@@ -155,6 +164,10 @@ private:
     bool enabled GUARDED_BY(stateMutex) = true;
     bool verbose GUARDED_BY(stateMutex) = false; // gv_verbose: every command answers in the console
     gorvane::AddFeedback addFeedback GUARDED_BY(stateMutex);
+    // What a press left on the page: each holds until another change of the table
+    // (followupOf ends them), or a load of the file.
+    gorvane::BindCurrentFeedback bindCurrentFeedback GUARDED_BY(stateMutex);
+    std::optional<gorvane::RemovedBinding> undoOffer GUARDED_BY(stateMutex);
     std::optional<gorvane::AppliedCode> lastApplied GUARDED_BY(stateMutex); // none until a code is applied
     // Set by a load that found the file but could not read it; every save is then
     // refused until the next load, so the bindings in it are never written over.

@@ -1,7 +1,7 @@
 // The settings page, top to bottom:
 //   [SECTION] Colours and shared widgets
 //   [SECTION] Title, warnings and enable switch
-//   [SECTION] List of bindings (view form, edit form, removals after the walk)
+//   [SECTION] List of bindings (view form, edit form, removals after the walk, undo)
 //   [SECTION] New binding form
 //   [SECTION] Status, help and about
 // Item-mod codes reach text widgets only as "%s" arguments, as a text field's
@@ -296,9 +296,26 @@ void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, 
     }
     // One press a frame: at most one removal.
     for (const std::int32_t slot : removals) {
+        requests.removed = RemovedBinding{slot, edits.bindings.at(slot)};
         requests.change = pressOutcome(unbindSlot(edits.bindings, slot));
     }
     ImGui::EndChild();
+}
+
+// Under the list, where the removed header was: what the last "Remove" took, and
+// the way back, until another change of the table ends the offer.
+void drawUndoOffer(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
+    if (!view.undoOffer) {
+        return;
+    }
+    const RemovedBinding& removed = *view.undoOffer;
+    ImGui::Text("Removed Preset %" PRId64 ": %s", presetNumber(removed.slot), shownCode(removed.code).text);
+    ImGui::SameLine();
+    if (ImGui::Button("Undo")) {
+        // Stored as Remove found it, bytes from the file and all, as the edit form's
+        // Save stores a code: the player's change, saved like any other.
+        requests.change = pressOutcome(saveEditedCode(edits.bindings, removed.slot, removed.code));
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -362,6 +379,34 @@ void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& reques
 // [SECTION] Status, help and about
 //-----------------------------------------------------------------------------
 
+// The button for the equipped preset. Under it, what its last press did for this
+// preset; before one, whether a press would replace the preset's code (the code
+// worn now only the host can tell, so the press itself says when it is the same).
+void drawBindCurrentLook(std::int32_t equipped, const BindCurrentFeedback& feedback, const SettingsPanelEdits& edits,
+                         SettingsPanelRequests& requests) {
+    const std::int64_t preset = presetNumber(equipped);
+    const bool pressed = feedback.slot == equipped;
+    if (!pressed && edits.bindings.count(equipped) != 0) {
+        wrappedLine(hintColour(),
+                    "Preset %" PRId64
+                    " already has a code: 'Bind current look' will replace it with the look worn now.",
+                    preset);
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "Bind current look to Preset %" PRId64, preset);
+    if (ImGui::Button(label)) {
+        requests.bindCurrentSlot = equipped;
+    }
+    if (pressed) {
+        if (!feedback.done.empty()) {
+            ImGui::TextWrapped("%s", feedback.done.c_str());
+        }
+        for (const std::string& line : feedback.warnings) {
+            wrappedLine(kWarningColour, "%s", line.c_str());
+        }
+    }
+}
+
 void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
     ImGui::Text("Total bindings: %d", static_cast<int>(edits.bindings.size()));
     // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0
@@ -384,11 +429,7 @@ void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits, 
     }
     // Binds what Item Mod wears now without copying its code by hand.
     if (view.equippedSlot && *view.equippedSlot >= 0) {
-        char label[64];
-        std::snprintf(label, sizeof label, "Bind current look to Preset %" PRId64, presetNumber(*view.equippedSlot));
-        if (ImGui::Button(label)) {
-            requests.bindCurrentSlot = view.equippedSlot;
-        }
+        drawBindCurrentLook(*view.equippedSlot, view.bindCurrentFeedback, edits, requests);
     }
 }
 
@@ -417,6 +458,7 @@ SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const Setting
     SettingsPanelRequests requests;
     drawTitleAndSwitch(edits, view, requests);
     drawBindingsList(edits, view, requests);
+    drawUndoOffer(edits, view, requests);
     drawSeparatorWithSpacing();
     drawNewBindingForm(edits, requests);
     drawSeparatorWithSpacing();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bindings/BindingChanges.h"
 #include "bindings/BindingTable.h"
@@ -17,6 +18,21 @@ namespace gorvane {
 struct AddFeedback {
     bool askedForCode = false;             // pressed with an empty or blank field
     std::optional<std::int32_t> addedSlot; // the slot the last add bound
+};
+
+// What the last "Bind current look" or gv_bind_current did, said under the button
+// while its preset is the equipped one, until another change of the table.
+struct BindCurrentFeedback {
+    std::optional<std::int32_t> slot;  // the preset it was for; none: nothing to say
+    std::string done;                  // what was bound, and the code it replaced
+    std::vector<std::string> warnings; // why nothing was bound, or why it is never applied
+};
+
+// A binding the page's "Remove" took: "Undo" binds it back until another change
+// of the table.
+struct RemovedBinding {
+    std::int32_t slot;
+    std::string code;
 };
 
 // The host's render thread, where the page is drawn: what the page keeps between
@@ -48,9 +64,10 @@ struct SettingsPanelEdits {
 // What the page only shows; built by a constructor, as the edits are.
 struct SettingsPanelView {
     SettingsPanelView(std::optional<std::int32_t> equipped, bool fileUnread, const std::string& filePath,
-                      const std::string& linesNote, const std::string& failure, std::optional<AppliedCode> applied)
+                      const std::string& linesNote, const std::string& failure, std::optional<AppliedCode> applied,
+                      const BindCurrentFeedback& bindCurrent, const std::optional<RemovedBinding>& removed)
         : equippedSlot(equipped), bindingFileUnread(fileUnread), bindingFilePath(filePath), unreadLinesNote(linesNote),
-          saveFailure(failure), lastApplied(applied) {}
+          saveFailure(failure), lastApplied(applied), bindCurrentFeedback(bindCurrent), undoOffer(removed) {}
 
     // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
@@ -60,6 +77,8 @@ struct SettingsPanelView {
     const std::string& unreadLinesNote;
     const std::string& saveFailure;         // what the last save said when it failed; empty once one succeeds
     std::optional<AppliedCode> lastApplied; // none: no code applied yet
+    const BindCurrentFeedback& bindCurrentFeedback;
+    const std::optional<RemovedBinding>& undoOffer; // none: nothing to undo
 };
 
 // What the plug-in must do once the page is drawn.
@@ -71,6 +90,8 @@ struct SettingsPanelRequests {
     // "Bind current look to Preset N" was pressed for this slot: bind the code Item
     // Mod wears now, which only the host can tell.
     std::optional<std::int32_t> bindCurrentSlot;
+    // What "Remove" took, for "Undo" to bind back; "Undo" itself is a change.
+    std::optional<RemovedBinding> removed;
 };
 
 // Every press that changes the table goes through bindings/BindingChanges.h, in

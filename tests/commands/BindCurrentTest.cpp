@@ -42,6 +42,15 @@ TEST_F(BindCurrentTest, BindsTheWornCodeToTheEquippedPreset) {
     EXPECT_EQ(list(), Lines{"Slot 2 -> abc def"});
 }
 
+// Switched off, an equip is still seen: the code worn now is bound to the preset
+// worn now, never over the one equipped before switching off.
+TEST_F(BindCurrentTest, BindsToThePresetEquippedWhileSwitchedOff) {
+    session.run({"gv_bind 2 WhiteFennecCode", "garage_equip 2", "gv_enabled 0", "garage_equip 5",
+                 "cl_itemmod_code RedMerc", "gv_bind_current"});
+    EXPECT_EQ(list(), (Lines{"Slot 2 -> WhiteFennecCode", "Slot 5 -> RedMerc"}));
+    EXPECT_EQ(fileBytes(), "2 WhiteFennecCode\r\n5 RedMerc\r\n");
+}
+
 // A given slot wins over the equipped one and needs no equip at all.
 TEST_F(BindCurrentTest, BindsToAGivenSlot) {
     session.run({"cl_itemmod_code first", "gv_bind_current 7"});
@@ -65,6 +74,10 @@ TEST(BindCurrentRefusals, RefuseWithOneLineAndChangeNothing) {
         {{"garage_equip 3", "gv_bind_current"}, {kBindCurrentNoCode}},
         {{"garage_equip 3", "gv_bind_current 5"}, {kBindCurrentNoCode}},
         {{"cl_itemmod_code worn", "gv_bind_current x"}, {}},
+        // The equip put slot 4's code on: it is the look worn, and binding it again
+        // would bind nothing new.
+        {{"garage_equip 4", "gv_bind_current"}, {gorvane::bindCurrentSameCodeLine(4)}},
+        {{"cl_itemmod_code keep", "gv_bind_current 4"}, {gorvane::bindCurrentSameCodeLine(4)}},
         {{"cl_itemmod_code worn", "garage_equip 3", "gv_bind_current three"}, {}},
     };
     for (const Case& c : cases) {

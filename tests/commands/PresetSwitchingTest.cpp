@@ -45,12 +45,14 @@ TEST_F(PresetSwitchingTest, SameBoundPresetTwiceAppliesTwice) {
     EXPECT_EQ(host.gameCommands(), (Lines{kApplyAbc[0], kApplyAbc[1], kApplyAbc[0], kApplyAbc[1]}));
 }
 
-TEST_F(PresetSwitchingTest, SwitchedOffNothingIsSentAndTheEquippedSlotStays) {
+// Switched off, an equip is still seen: the page and gv_bind_current name the
+// preset the player wears; only its code stays unsent.
+TEST_F(PresetSwitchingTest, SwitchedOffNothingIsSentAndTheEquipIsStillRecorded) {
     session.run({"gv_bind 3 abc", "gv_bind 5 def", "garage_equip 5", "gv_enabled 0"});
     host.clearGameCommands();
     session.run({"garage_equip 3"});
     EXPECT_TRUE(host.gameCommands().empty());
-    EXPECT_EQ(session.plugin().equippedSlot, 5);
+    EXPECT_EQ(session.plugin().equippedSlot, 3);
     EXPECT_FALSE(session.plugin().enabled);
 
     // Switching back on applies nothing by itself; the next equip does.
@@ -141,7 +143,7 @@ TEST(PresetSwitchingWithSavedSetting, StartsAsTheSavedGvEnabledSays) {
         session.load();
         session.run({"gv_bind 2 abc", "garage_equip 2"});
         EXPECT_EQ(session.host.gameCommands(), c.switching ? kApplyAbc : Lines{}) << label;
-        EXPECT_EQ(session.plugin().equippedSlot, c.switching ? std::optional<std::int32_t>(2) : std::nullopt) << label;
+        EXPECT_EQ(session.plugin().equippedSlot, 2) << label << ": an equip is seen, switching on or off";
         EXPECT_EQ(session.plugin().enabled, c.switching) << label;
         EXPECT_EQ(session.run({"gv_enabled"}), Lines{std::string("gv_enabled = ") + (c.switching ? "1" : "0")})
             << label;
@@ -208,6 +210,48 @@ TEST(SwitchChangedInsideItsCallback, EndsAtTheVariablesLastValue) {
 
         const bool enabled = variable == "gv_enabled" ? *c.landing == '1' : true;
         const bool verbose = variable == "gv_verbose" ? *c.landing == '1' : false;
+        session.host.clearGameCommands();
+        session.run({"garage_equip 3"});
+        EXPECT_EQ(session.host.gameCommands(), enabled ? kApplyAbc : Lines{}) << "an equip applies at gv_enabled 1";
+        EXPECT_EQ(session.run({"gv_unbind 4"}),
+                  verbose ? Lines{"Nothing to unbind: slot 4 (Preset 5) has no binding"} : Lines{})
+            << "a command answers at gv_verbose 1";
+    }
+}
+
+// A change delivered while the plug-in registers a switch: it lands right after the
+// registration's read of the restored value, before that reading is stored, and its
+// callback runs inside the registration. The plug-in ends at the variable's last
+// value, not at the older reading: registration reads again until the value holds.
+TEST(SwitchChangedDuringRegistration, EndsAtTheVariablesLastValue) {
+    struct Case {
+        const char* variable;
+        const char* saved; // null: nothing saved, the default stands
+        const char* landing;
+    };
+    const Case cases[] = {
+        {"gv_enabled", nullptr, "0"},
+        {"gv_enabled", "0", "1"},
+        {"gv_verbose", nullptr, "1"},
+        {"gv_verbose", "1", "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string variable = c.variable;
+        SCOPED_TRACE(variable + (c.saved ? std::string(" saved ") + c.saved : " unsaved") + ", " + c.landing +
+                     " landing at registration");
+        SandboxSession session;
+        if (c.saved) {
+            session.host.setSavedValue(variable, c.saved);
+        }
+        session.host.setValueAfterRead(variable, 1, c.landing);
+        session.load();
+        ASSERT_EQ(session.host.readCuesWaiting(), 0u) << "the change never landed";
+        ASSERT_EQ(session.run({variable}), Lines{variable + " = " + c.landing});
+
+        const bool enabled = variable == "gv_enabled" ? *c.landing == '1' : true;
+        const bool verbose = variable == "gv_verbose" ? *c.landing == '1' : false;
+        EXPECT_EQ(session.plugin().enabled, enabled);
+        session.run({"gv_bind 3 abc"});
         session.host.clearGameCommands();
         session.run({"garage_equip 3"});
         EXPECT_EQ(session.host.gameCommands(), enabled ? kApplyAbc : Lines{}) << "an equip applies at gv_enabled 1";

@@ -40,6 +40,9 @@ struct VerboseCase {
 
 const std::string kSemicolonHeldBack = "Item-mod code not applied: it contains ';'";
 const std::string kNotLoaded = "Bindings not loaded: preset_bindings.cfg could not be read";
+const std::string kSameCodeSlot3 = "Nothing bound: slot 3 (Preset 4) already holds the code worn now. To bind a new "
+                                   "look to it, equip Preset 4 first, then change the look in Item Mod, then bind "
+                                   "again.";
 
 const VerboseCase kCases[] = {
     {"gv_bind", {"Usage: gv_bind SLOT CODE (the slot counts from 0)"}, {}, {}},
@@ -53,6 +56,30 @@ const VerboseCase kCases[] = {
      {"Binding stored, but it will not be applied: it contains ';'"},
      {}},
     {"gv_bind 5 \"\"", {"Binding not stored: it is empty"}, {"Binding not stored: it is empty"}, {}},
+    // The console groups words by double quotes only: a code cut at its first blank
+    // is stored as cut, and the answer says how to keep the blanks.
+    {"gv_bind 9 'Dominus Gold'",
+     {"Bound slot 9 (Preset 10) to 'Dominus. The console keeps blanks in a code only inside double quotes: "
+      "gv_bind 9 \"Dominus Gold\""},
+     {},
+     {}},
+    {"gv_bind 9 DominusGold extra words",
+     {"Bound slot 9 (Preset 10) to DominusGold. The console keeps blanks in a code only inside double quotes: "
+      "gv_bind 9 \"DominusGold extra words\""},
+     {},
+     {}},
+    {"gv_bind 3 'Dominus'",
+     {"Bound slot 3 (Preset 4) to 'Dominus', replacing abc. The console keeps blanks in a code only inside double "
+      "quotes: gv_bind 3 \"Dominus\""},
+     {},
+     {}},
+    {"gv_bind 9 \"Dominus Gold\" x",
+     {"Bound slot 9 (Preset 10) to Dominus Gold. The console keeps blanks in a code only inside double quotes: "
+      "gv_bind 9 \"Dominus Gold x\""},
+     {},
+     {}},
+    {"gv_bind 9 don't", {"Bound slot 9 (Preset 10) to don't"}, {}, {}},
+    {"gv_bind 5 \"\" extra", {"Binding not stored: it is empty"}, {"Binding not stored: it is empty"}, {}},
     {"gv_unbind", {"Usage: gv_unbind SLOT (the slot counts from 0)"}, {}, {}},
     {"gv_unbind x", {"Not a slot number: x"}, {}, {}},
     {"gv_unbind 42", {"Nothing to unbind: slot 42 (Preset 43) has no binding"}, {}, {}},
@@ -82,6 +109,16 @@ const VerboseCase kCases[] = {
      {"Item Mod code set: worn", "Bound slot 6 (Preset 7) to worn"},
      {"Item Mod code set: worn"},
      {"cl_itemmod_code worn"}},
+    {"cl_itemmod_code worn;gv_bind_current 3",
+     {"Item Mod code set: worn", "Bound slot 3 (Preset 4) to worn, replacing abc"},
+     {"Item Mod code set: worn"},
+     {"cl_itemmod_code worn"}},
+    // The look worn is slot 3's code already: nothing is bound, and the line says
+    // how a new look is bound.
+    {"cl_itemmod_code abc;gv_bind_current 3",
+     {"Item Mod code set: abc", kSameCodeSlot3},
+     {"Item Mod code set: abc", kSameCodeSlot3},
+     {"cl_itemmod_code abc"}},
     {"gv_reload", {"Loaded preset_bindings.cfg again: 3 bindings"}, {}, {}},
     {"gv_reload", {"Loaded preset_bindings.cfg again: 1 binding"}, {}, {}, {"gv_unbind 1", "gv_unbind 2"}},
     {"gv_reload",

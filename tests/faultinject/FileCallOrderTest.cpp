@@ -58,7 +58,7 @@ bool same(const fs::path& journalled, const fs::path& name) {
 
 // The first successful call from `from` on, before `end`, that `matches`; `end` if none.
 std::size_t firstCall(const std::vector<FileCall>& calls, std::size_t from, std::size_t end,
-                 const std::function<bool(const FileCall&)>& matches) {
+                      const std::function<bool(const FileCall&)>& matches) {
     for (std::size_t at = from; at < end; ++at) {
         if (calls[at].result >= 0 && matches(calls[at])) {
             return at;

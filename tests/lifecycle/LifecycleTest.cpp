@@ -284,10 +284,19 @@ TEST_F(GorvaneInHost, FindsThePluginsSettingsPage) {
 // binding file, each of the two variables with its callback and its value read
 // once (gv_verbose right after gv_enabled), the fourteen commands, gv_bind_current
 // and gv_reload, the log line, the hook on the equip event, the last log line.
+// Each switch's value is read twice: registration stores what it read, then reads
+// again to see that no change came in between (a change's callback may have stored a
+// newer value, which the older reading would undo); it reads on until two agree.
 TEST_F(GorvaneInHost, OnLoadCallsTheHostInOrder) {
     ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
-    Lines expected = {"GetDataFolder()",          "registerCvar(gv_enabled)", "addOnValueChanged(gv_enabled)",
-                      "getBoolValue(gv_enabled)", "registerCvar(gv_verbose)", "addOnValueChanged(gv_verbose)",
+    Lines expected = {"GetDataFolder()",
+                      "registerCvar(gv_enabled)",
+                      "addOnValueChanged(gv_enabled)",
+                      "getBoolValue(gv_enabled)",
+                      "getBoolValue(gv_enabled)",
+                      "registerCvar(gv_verbose)",
+                      "addOnValueChanged(gv_verbose)",
+                      "getBoolValue(gv_verbose)",
                       "getBoolValue(gv_verbose)"};
     for (const char* command : {"gv_bind", "gv_unbind", "gv_list", "gv_apply_1", "gv_apply_2", "gv_apply_3",
                                 "gv_apply_4", "gv_apply_5", "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9",

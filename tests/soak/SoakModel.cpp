@@ -186,12 +186,12 @@ void expectEnabledSet(SoakModel& model, bool value) {
     model.enabled = value;
 }
 
+// Every equip is seen; only switched on does it apply.
 void expectEquip(SoakModel& model, std::int32_t slot, StepExpectation& step) {
-    if (!model.enabled) {
-        return;
-    }
     model.equippedSlot = slot;
-    expectApplySlot(model, slot, step);
+    if (model.enabled) {
+        expectApplySlot(model, slot, step);
+    }
 }
 
 void expectAddPressed(SoakModel& model, StepExpectation& step) {

@@ -92,8 +92,8 @@ Attempt startAndWait(const ProgramLaunch& launch, ProgramExit& result, std::stri
     startup.hStdOutput = streams[1];
     startup.hStdError = streams[2];
     PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessW(launch.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+    const BOOL started = CreateProcessW(launch.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
     const DWORD error = GetLastError();
     closeStreams();
     if (!started) {

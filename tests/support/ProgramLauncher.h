@@ -28,8 +28,8 @@ struct ProgramLaunch {
 
 struct ProgramExit {
     bool started = false;
-    int exitCode = -1;       // when started: its exit code (on Linux 128 + the signal that ended it)
-    std::string notStarted;  // when not: why, in the system's words
+    int exitCode = -1;      // when started: its exit code (on Linux 128 + the signal that ended it)
+    std::string notStarted; // when not: why, in the system's words
 };
 
 // Where a retried start is reported: by default on standard error.

@@ -94,3 +94,33 @@ TEST_F(PanelAllocations, SteadyFramesWithTheFailedSaveWarningAllocateNothing) {
     }
     EXPECT_TRUE(warned) << "the warning is shown";
 }
+
+// What a press left on the page, drawn from the texts the press kept: the line
+// before a press that it would replace a code, the line under "Bind current look"
+// after one, and what "Remove" took with its "Undo" (a change, which ends the line
+// of the press before it).
+TEST_F(PanelAllocations, SteadyFramesWithWhatAPressLeftAllocateNothing) {
+    console({"gv_bind 1 one", "gv_bind 2 second", "garage_equip 2", "cl_itemmod_code worn"});
+    ASSERT_NE(
+        driver.findText("Preset 3 already has a code: 'Bind current look' will replace it with the look worn now."),
+        nullptr);
+    EXPECT_EQ(steadyFrameAllocations(), 0u) << "before a press";
+
+    driver.setRecording(true);
+    driver.frame();
+    driver.click("Bind current look to Preset 3");
+    driver.frame();
+    ASSERT_NE(driver.findText("Bound slot 2 (Preset 3) to worn, replacing second"), nullptr);
+    EXPECT_EQ(steadyFrameAllocations(), 0u) << "what the press did";
+
+    driver.setRecording(true);
+    driver.frame();
+    openBinding(1, "Preset 2");
+    driver.click("Remove", inBinding(1));
+    driver.frame();
+    ASSERT_NE(driver.findText("Removed Preset 2: one"), nullptr);
+    EXPECT_EQ(steadyFrameAllocations(), 0u) << "what Remove took";
+    driver.setRecording(true);
+    driver.frame();
+    EXPECT_NE(driver.findText("Removed Preset 2: one"), nullptr) << "still the same steady page";
+}

@@ -234,11 +234,21 @@ Part threeBindings(const Colours& c, const Part& underPreset1) {
            Part{line("Preset 3 (Equipped)", c.text), line("Preset 5", c.text)};
 }
 
-Part threeBindingsStatus(const Colours& c) {
-    return {line("Total bindings: 3", c.text), line("Currently equipped: Preset 3", c.text),
-            wrapped("Last applied: Preset 3", c.text),
-
-            line("Bind current look to Preset 3", c.text)};
+// The equipped preset has a code: before a press, a grey line above "Bind current
+// look" says the press would replace it; after one, what it did shows under it
+// instead (`pressed`).
+Part threeBindingsStatus(const Colours& c, const Part& pressed = {}) {
+    const Part start = {line("Total bindings: 3", c.text), line("Currently equipped: Preset 3", c.text),
+                        wrapped("Last applied: Preset 3", c.text)};
+    if (!pressed.empty()) {
+        return start + Part{line("Bind current look to Preset 3", c.text)} + pressed;
+    }
+    return start + Part{
+                       wrapped("Preset 3 already has a code: 'Bind current look' will replace it with the look worn "
+                               "now.",
+                               c.disabled),
+                       line("Bind current look to Preset 3", c.text),
+                   };
 }
 
 class PanelLayout;
@@ -269,6 +279,7 @@ protected:
     PanelLayout() : PanelTest(std::get<0>(GetParam()).size) {}
 
 public:
+    using PanelTest::console;
     using PanelTest::loadPluginWithBindingFileUnreadable;
     void bindThreeAndEquipOne() {
         console({"gv_bind 0 first", "gv_bind 2 second", "gv_bind 4 third", "garage_equip 2"});
@@ -278,6 +289,15 @@ public:
         openBinding(0, "Preset 1 (Equipped)");
     }
     void openFirst() { openBinding(0, "Preset 1"); }
+    void pressBindCurrentLook() {
+        driver.click("Bind current look to Preset 3");
+        driver.frame();
+    }
+    void removeFirst() {
+        openFirst();
+        driver.click("Remove", inBinding(0));
+        driver.frame();
+    }
     void pressEditOnFirst() {
         driver.click("Edit", inBinding(0));
         driver.frame();
@@ -360,7 +380,61 @@ const PageState kStates[] = {
                     line("Currently equipped: Preset 1", c.text),
                     wrapped("Preset 1's code was not applied: it contains ';'", kWarning),
                     wrapped("Switching is off: equipping a preset applies nothing.", c.disabled),
+                    wrapped("Preset 1 already has a code: 'Bind current look' will replace it with the look worn "
+                            "now.",
+                            c.disabled),
                     line("Bind current look to Preset 1", c.text),
+                } +
+                helpAndAbout(c, false);
+     }},
+    // What a press of "Bind current look" did, under it: a code bound, or, with the
+    // preset's own code worn (the equip put it on), nothing bound and how to bind.
+    {"BindCurrentLookBound",
+     [](PanelLayout& t) {
+         t.bindThreeAndEquipOne();
+         t.console({"cl_itemmod_code worn"});
+         t.pressBindCurrentLook();
+     },
+     [](const Colours& c, const std::string&) {
+         return top(c) + threeBindings(c, {}) + newBindingForm(c) +
+                threeBindingsStatus(c, {wrapped("Bound slot 2 (Preset 3) to worn, replacing second", c.text)}) +
+                helpAndAbout(c, false);
+     }},
+    {"BindCurrentLookRefused",
+     [](PanelLayout& t) {
+         t.bindThreeAndEquipOne();
+         t.pressBindCurrentLook();
+     },
+     [](const Colours& c, const std::string&) {
+         return top(c) + threeBindings(c, {}) + newBindingForm(c) +
+                threeBindingsStatus(c, {wrapped("Nothing bound: slot 2 (Preset 3) already holds the code worn now. "
+                                                "To bind a new look to it, equip Preset 3 first, then change the "
+                                                "look in Item Mod, then bind again.",
+                                                kWarning)}) +
+                helpAndAbout(c, false);
+     }},
+    // Under the list, what "Remove" took and the button that binds it back.
+    {"RemovedWithUndo",
+     [](PanelLayout& t) {
+         t.bindThreeAndEquipOne();
+         t.removeFirst();
+     },
+     [](const Colours& c, const std::string&) {
+         return top(c) +
+                Part{
+                    line("Preset 3 (Equipped)", c.text),
+                    line("Preset 5", c.text),
+                    line("Removed Preset 1: first", c.text),
+                    on("Undo", c.text),
+                } +
+                newBindingForm(c) +
+                Part{
+                    line("Total bindings: 2", c.text),
+                    line("Currently equipped: Preset 3", c.text),
+                    wrapped("Last applied: Preset 3", c.text),
+                    wrapped("Preset 3 already has a code: 'Bind current look' will replace it with the look worn now.",
+                            c.disabled),
+                    line("Bind current look to Preset 3", c.text),
                 } +
                 helpAndAbout(c, false);
      }},

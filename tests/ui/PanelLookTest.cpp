@@ -80,14 +80,15 @@ TEST_F(PanelLook, FixedTextsInTheirColours) {
     EXPECT_EQ(driver.item("Enable automatic preset switching").label, "Enable automatic preset switching");
 }
 
-TEST_F(PanelLook, EquippedLineShowsTheLastPresetEquippedWhileSwitchingWasOn) {
+TEST_F(PanelLook, EquippedLineShowsTheLastPresetEquippedSwitchingOnOrOff) {
     for (const DrawnText& text : driver.texts()) {
         EXPECT_EQ(text.text.rfind("Currently equipped", 0), std::string::npos) << "nothing equipped yet";
     }
     console({"garage_equip 0"});
     EXPECT_NE(driver.findText("Currently equipped: Preset 1"), nullptr) << "also for a preset without a binding";
     console({"gv_enabled 0", "garage_equip 5"});
-    EXPECT_NE(driver.findText("Currently equipped: Preset 1"), nullptr);
+    EXPECT_NE(driver.findText("Currently equipped: Preset 6"), nullptr) << "switched off, the equip is still seen";
+    EXPECT_EQ(driver.findText("Currently equipped: Preset 1"), nullptr);
 }
 
 TEST_F(PanelLook, EquippedHeaderIsGreenAndTheOthersBlue) {
