@@ -1,7 +1,7 @@
 // The settings page, top to bottom:
 //   [SECTION] Colours and shared widgets
-//   [SECTION] Title, warnings and enable switch
-//   [SECTION] List of bindings (view form, edit form, removals after the walk, undo)
+//   [SECTION] Title, warnings, enable switch and the undo of a Remove
+//   [SECTION] List of bindings (view form, edit form, removals after the walk)
 //   [SECTION] New binding form
 //   [SECTION] Status, help and about
 // Item-mod codes reach text widgets only as "%s" arguments, as a text field's
@@ -141,7 +141,7 @@ void drawSeparatorWithSpacing() {
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] Title, warnings and enable switch
+// [SECTION] Title, warnings, enable switch and the undo of a Remove
 //-----------------------------------------------------------------------------
 
 // Under the title, where a player who never opens the console looks first: what
@@ -168,6 +168,26 @@ void drawFileWarnings(const SettingsPanelView& view, SettingsPanelRequests& requ
     }
 }
 
+// Right above the list: what the last "Remove" took, and the way back, until
+// another change of the table ends the offer. It stands in the place of the
+// list's subtitle, a line of the same height (the small button has no frame
+// padding), so nothing on the page moves as the offer comes and goes: a click
+// aimed at the list or the form below lands where it was aimed.
+bool drawUndoOffer(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
+    if (!view.undoOffer) {
+        return false;
+    }
+    const RemovedBinding& removed = *view.undoOffer;
+    ImGui::Text("Removed Preset %" PRId64 ": %s", presetNumber(removed.slot), shownCode(removed.code).text);
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Undo")) {
+        // Stored as Remove found it, bytes from the file and all, as the edit form's
+        // Save stores a code: the player's change, saved like any other.
+        requests.change = pressOutcome(saveEditedCode(edits.bindings, removed.slot, removed.code));
+    }
+    return true;
+}
+
 void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
     plainLine(kTitleColour, "Gorvane");
     plainLine("Bind BakkesMod item codes to garage presets");
@@ -184,7 +204,9 @@ void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view
     }
     drawSeparatorWithSpacing();
     plainLine(kListHeadingColour, "Your Bindings");
-    plainLine("Manage your preset bindings below");
+    if (!drawUndoOffer(edits, view, requests)) {
+        plainLine("Manage your preset bindings below");
+    }
     ImGui::Spacing();
 }
 
@@ -300,22 +322,6 @@ void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, 
         requests.change = pressOutcome(unbindSlot(edits.bindings, slot));
     }
     ImGui::EndChild();
-}
-
-// Under the list, where the removed header was: what the last "Remove" took, and
-// the way back, until another change of the table ends the offer.
-void drawUndoOffer(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
-    if (!view.undoOffer) {
-        return;
-    }
-    const RemovedBinding& removed = *view.undoOffer;
-    ImGui::Text("Removed Preset %" PRId64 ": %s", presetNumber(removed.slot), shownCode(removed.code).text);
-    ImGui::SameLine();
-    if (ImGui::Button("Undo")) {
-        // Stored as Remove found it, bytes from the file and all, as the edit form's
-        // Save stores a code: the player's change, saved like any other.
-        requests.change = pressOutcome(saveEditedCode(edits.bindings, removed.slot, removed.code));
-    }
 }
 
 //-----------------------------------------------------------------------------
@@ -458,7 +464,6 @@ SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const Setting
     SettingsPanelRequests requests;
     drawTitleAndSwitch(edits, view, requests);
     drawBindingsList(edits, view, requests);
-    drawUndoOffer(edits, view, requests);
     drawSeparatorWithSpacing();
     drawNewBindingForm(edits, requests);
     drawSeparatorWithSpacing();

@@ -172,8 +172,8 @@ const ImU32 kFormHeading = packed(0.2f, 1.0f, 0.4f, 1.0f);
 const ImU32 kWarning = packed(1.0f, 0.3f, 0.3f, 1.0f);
 
 // The title, any warnings about the binding file right under it, the switch and
-// the list's heading.
-Part top(const Colours& c, const Part& warnings = {}) {
+// the list's heading, and under it the list's subtitle (or what stands in its place).
+Part top(const Colours& c, const Part& warnings = {}, const Part& subtitle = {}) {
     return Part{
                line("Gorvane", kTitle),
                line("Bind BakkesMod item codes to garage presets", c.text),
@@ -185,8 +185,8 @@ Part top(const Colours& c, const Part& warnings = {}) {
                line("Answer every console command (gv_verbose)", c.text),
                line(kSeparator, c.separator),
                line("Your Bindings", kListHeading),
-               line("Manage your preset bindings below", c.text),
-           };
+           } +
+           (subtitle.empty() ? Part{line("Manage your preset bindings below", c.text)} : subtitle);
 }
 
 // The form with Preset 1 chosen and its code field empty (so no line says the add
@@ -413,19 +413,18 @@ const PageState kStates[] = {
                                                 kWarning)}) +
                 helpAndAbout(c, false);
      }},
-    // Under the list, what "Remove" took and the button that binds it back.
+    // Above the list, in the subtitle's place, what "Remove" took and the button
+    // that binds it back.
     {"RemovedWithUndo",
      [](PanelLayout& t) {
          t.bindThreeAndEquipOne();
          t.removeFirst();
      },
      [](const Colours& c, const std::string&) {
-         return top(c) +
+         return top(c, {}, {line("Removed Preset 1: first", c.text), on("Undo", c.text)}) +
                 Part{
                     line("Preset 3 (Equipped)", c.text),
                     line("Preset 5", c.text),
-                    line("Removed Preset 1: first", c.text),
-                    on("Undo", c.text),
                 } +
                 newBindingForm(c) +
                 Part{

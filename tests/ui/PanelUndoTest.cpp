@@ -1,7 +1,7 @@
-// "Remove" on the page can be undone from the page: under the list, what was
-// removed and an "Undo" button that binds it back, saved like any change of the
-// player's, until any other change of the table (from the console or the page) or
-// a load of the file ends the offer.
+// "Remove" on the page can be undone from the page: above the list, in the place
+// of its subtitle, what was removed and an "Undo" button that binds it back, saved
+// like any change of the player's, until any other change of the table (from the
+// console or the page) or a load of the file ends the offer.
 #include "tests/ui/PanelTest.h"
 
 #include <functional>
@@ -43,7 +43,8 @@ TEST_F(PanelUndo, UndoBindsTheRemovedCodeBackAndSavesIt) {
     const UiItem& undo = driver.item("Undo");
     EXPECT_GT(undo.rect.Min.x, removed->rect.Max.x) << "the button follows the line";
     EXPECT_LT(undo.rect.Min.y, removed->rect.Max.y) << "on the same line";
-    EXPECT_GT(removed->rect.Min.y, driver.item("Preset 6", inBinding(5)).rect.Max.y) << "under the list";
+    EXPECT_LT(removed->rect.Max.y, driver.item("Preset 6", inBinding(5)).rect.Min.y) << "above the list";
+    EXPECT_EQ(driver.findText("Manage your preset bindings below"), nullptr) << "in the subtitle's place";
 
     FileWriteCounter writes(bindingFile());
     driver.click("Undo");
@@ -56,7 +57,28 @@ TEST_F(PanelUndo, UndoBindsTheRemovedCodeBackAndSavesIt) {
     EXPECT_EQ(console({"gv_list"}), (Lines{"Slot 3 -> abc", "Slot 5 -> other"}));
 }
 
-// The last binding removed: the offer stands under "No bindings yet".
+// The offer comes and goes without moving anything on the page: the line in the
+// subtitle's place is as high as the subtitle. A click aimed at the list or the
+// form lands where it was aimed even when a change on another thread ends the
+// offer between the aim and the press.
+TEST_F(PanelUndo, TheOfferMovesNothingOnThePage) {
+    console({"gv_bind 1 first", "gv_bind 3 abc", "gv_bind 5 other"});
+    openBinding(3, "Preset 4");
+    // Preset 2 stands above the binding removed; the list's frame keeps its height.
+    const float listTop = driver.item("Preset 2", inBinding(1)).rect.Min.y;
+    const float addTop = driver.item("Add Binding").rect.Min.y;
+    driver.click("Remove", inBinding(3));
+    driver.frame();
+    ASSERT_NE(driver.findText(kRemovedAbc), nullptr);
+    EXPECT_EQ(driver.item("Preset 2", inBinding(1)).rect.Min.y, listTop);
+    EXPECT_EQ(driver.item("Add Binding").rect.Min.y, addTop);
+    console({"gv_bind 9 ends"});
+    ASSERT_EQ(driver.findText(kRemovedAbc), nullptr);
+    EXPECT_EQ(driver.item("Preset 2", inBinding(1)).rect.Min.y, listTop);
+    EXPECT_EQ(driver.item("Add Binding").rect.Min.y, addTop);
+}
+
+// The last binding removed: the offer stands above "No bindings yet".
 TEST_F(PanelUndo, UndoOfTheOnlyBindingRefillsTheList) {
     console({"gv_bind 3 abc"});
     removeOnPage(3, "Preset 4");
