@@ -195,10 +195,9 @@ void addGarageCommands(Console& console, Garage& garage) {
         {"garage_readable", "Whether plug-ins can read the garage's presets: garage_readable 0|1", setReadable},
     };
     for (const auto& command : commands) {
-        console.addCommand(kSandboxOwner, command.name, command.description,
-                           [&console, &garage, run = command.run](const Statement& statement) {
-                               run(console, garage, statement);
-                           });
+        console.addCommand(
+            kSandboxOwner, command.name, command.description,
+            [&console, &garage, run = command.run](const Statement& statement) { run(console, garage, statement); });
     }
 }
 

@@ -19,8 +19,8 @@ namespace {
 const std::string kEquipEvent = "Function TAGame.GFxData_LoadoutSets_TA.EquipPreset";
 
 const Lines kStartingList = {
-    "Garage: 5 presets",  "0 \"Octane Blue\" (equipped)", "1 \"Dominus Red\"", "2 \"Fennec Gold\"",
-    "3 \"Breakout Black\"", "4 \"Merc Green\"",
+    "Garage: 5 presets", "0 \"Octane Blue\" (equipped)", "1 \"Dominus Red\"",
+    "2 \"Fennec Gold\"", "3 \"Breakout Black\"",         "4 \"Merc Green\"",
 };
 
 struct Step {
@@ -109,13 +109,14 @@ TEST_F(GarageConsole, UsageLinesNameTheIndicesThereAre) {
         std::vector<std::string> names;
         Lines output;
     } cases[] = {
-        {{}, {"Usage: garage_delete INDEX (the garage has no presets)",
-              "Usage: garage_swap I J (two different indices; the garage has no presets)",
-              "Usage: garage_add NAME [INDEX] (INDEX from 0 to 0; at the end without it)", "Garage: 0 presets"}},
-        {{"a"}, {"Usage: garage_delete INDEX (the garage has 1 preset, index 0)",
-                 "Usage: garage_swap I J (two different indices; the garage has 1 preset, index 0)",
-                 "Usage: garage_add NAME [INDEX] (INDEX from 0 to 1; at the end without it)", "Garage: 1 preset",
-                 "0 \"a\""}},
+        {{},
+         {"Usage: garage_delete INDEX (the garage has no presets)",
+          "Usage: garage_swap I J (two different indices; the garage has no presets)",
+          "Usage: garage_add NAME [INDEX] (INDEX from 0 to 0; at the end without it)", "Garage: 0 presets"}},
+        {{"a"},
+         {"Usage: garage_delete INDEX (the garage has 1 preset, index 0)",
+          "Usage: garage_swap I J (two different indices; the garage has 1 preset, index 0)",
+          "Usage: garage_add NAME [INDEX] (INDEX from 0 to 1; at the end without it)", "Garage: 1 preset", "0 \"a\""}},
     };
     for (const auto& c : cases) {
         host.garage().setPresets(c.names);
@@ -145,7 +146,8 @@ TEST_F(GarageConsole, HelpListsTheGarageCommands) {
 // Names the console cannot type, and a null preset or preset list, set through
 // the game; the console shows each name on one line.
 TEST_F(GarageConsole, NamesOnlyATestCanSetAreShownEscaped) {
-    host.garage().setPresets({"", "line\r\nbreak", "say \"hi\"", "back\\slash", "##hidden", "\xff\xfe", "tab\tdel\x7f"});
+    host.garage().setPresets(
+        {"", "line\r\nbreak", "say \"hi\"", "back\\slash", "##hidden", "\xff\xfe", "tab\tdel\x7f"});
     ASSERT_TRUE(host.garage().setNullPreset(4));
     EXPECT_FALSE(host.garage().setNullPreset(7));
     EXPECT_EQ(run("garage_presets"), (Lines{
@@ -186,7 +188,8 @@ TEST_F(GarageReads, APluginReadsWhatTheConsoleMade) {
           "garage: 5 presets: [Dominus Red]@0 [Fennec Gold]@1 [Breakout Black]@2 [Merc Green]@3 [Octane Blue]@4; "
           "equipped 1"}},
         {"garage_swap 0 1; garage_rename 4 Lime; rec_garage",
-         {"Presets swapped: now 0 \"Fennec Gold\", 1 \"Dominus Red\"", "Preset renamed at 4: \"Octane Blue\" -> \"Lime\"",
+         {"Presets swapped: now 0 \"Fennec Gold\", 1 \"Dominus Red\"",
+          "Preset renamed at 4: \"Octane Blue\" -> \"Lime\"",
           "garage: 5 presets: [Fennec Gold]@0 [Dominus Red]@1 [Breakout Black]@2 [Merc Green]@3 [Lime]@4; "
           "equipped 0"}},
         {"garage_delete 0; rec_garage",
