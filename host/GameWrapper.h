@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "host/ActorWrapper.h"
+#include "host/LoadoutSaveWrapper.h"
 #include "host/ObjectWrapper.h"
 #include "host/SdkExport.h"
 
@@ -32,6 +33,10 @@ public:
 
     // Runs the function on the game thread at its next tick, with this wrapper.
     void Execute(std::function<void(GameWrapper*)> theLambda);
+
+    // The player's garage; a null wrapper where the game has none to read (the
+    // main menu). A game function: the game thread only.
+    LoadoutSaveWrapper GetUserLoadoutSave() const;
 
 private:
     explicit GameWrapper(std::unique_ptr<State> handleState);

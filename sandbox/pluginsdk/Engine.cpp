@@ -25,20 +25,43 @@ OwnerId Engine::newOwner() {
 }
 
 void Engine::dropRegistrations(OwnerId owner) {
-    std::vector<PostedCall> dropped;
+    bool keep;
     {
         const std::lock_guard<std::mutex> lock(ownersLock);
-        for (auto call = posted.begin(); call != posted.end();) {
-            if (call->second.owner == owner) {
-                dropped.push_back(std::move(call->second));
-                call = posted.erase(call);
-            } else {
-                ++call;
-            }
-        }
+        keep = keepPostedWork;
+    }
+    if (!keep) {
+        // Destroyed here, while the plug-in's code they hold is still loaded.
+        takePosted(owner);
     }
     console.dropRegistrations(owner);
     game.dropRegistrations(owner);
+}
+
+std::vector<std::function<void()>> Engine::takePosted(OwnerId owner) {
+    std::vector<std::function<void()>> taken;
+    const std::lock_guard<std::mutex> lock(ownersLock);
+    for (auto call = posted.begin(); call != posted.end();) {
+        if (call->second.owner == owner) {
+            taken.push_back(std::move(call->second.call));
+            call = posted.erase(call);
+        } else {
+            ++call;
+        }
+    }
+    return taken;
+}
+
+void Engine::keepPostedWorkAfterUnload(bool keep) {
+    const std::lock_guard<std::mutex> lock(ownersLock);
+    keepPostedWork = keep;
+}
+
+void Engine::runHeldWork(OwnerId owner) {
+    for (const std::function<void()>& call : takePosted(owner)) {
+        console.runCallback(owner, "Execute", call);
+    }
+    takePosted(owner);
 }
 
 void Engine::setGameThreadPoster(std::function<void(std::function<void()>)> poster) {
@@ -74,6 +97,40 @@ void Engine::runPosted(std::uint64_t id) {
         posted.erase(found);
     }
     console.runCallback(taken.owner, "Execute", taken.call);
+}
+
+void Engine::setGameThread(std::thread::id thread) {
+    const std::lock_guard<std::mutex> lock(gameThreadLock);
+    gameThread = thread;
+}
+
+void Engine::gameFunctionCalled(const std::string& name, std::string argument) {
+    bool offThread;
+    {
+        const std::lock_guard<std::mutex> lock(gameThreadLock);
+        offThread = std::this_thread::get_id() != gameThread;
+        if (offThread) {
+            ++offThreadCallCount;
+            if (offThreadCalls.size() < kOffThreadCallsKept) {
+                offThreadCalls.push_back(name);
+            }
+        }
+    }
+    if (offThread) {
+        console.print("sandbox: game function " + name + " called off the game thread");
+        console.hostCalls.record("off the game thread", name);
+    }
+    console.hostCalls.record(name, std::move(argument));
+}
+
+std::vector<std::string> Engine::offGameThreadCalls() const {
+    const std::lock_guard<std::mutex> lock(gameThreadLock);
+    return offThreadCalls;
+}
+
+std::size_t Engine::offGameThreadCallCount() const {
+    const std::lock_guard<std::mutex> lock(gameThreadLock);
+    return offThreadCallCount;
 }
 
 } // namespace sandbox

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "sandbox/pluginsdk/GarageCommands.h"
+
 namespace sandbox {
 
 namespace {
@@ -36,6 +38,7 @@ Game::Game(Console& gameConsole, ItemModPresence itemModPresence) : console(game
                        [this](const Statement& statement) { equipFromConsole(statement); });
     console.addCommand(kSandboxOwner, "garage_equip_null", "Fire the equip-preset event without its parameter block",
                        [this](const Statement&) { equipPresetWithoutParameters(); });
+    addGarageCommands(console, garage);
 }
 
 void Game::registerItemModVariables() {
@@ -87,6 +90,7 @@ void Game::dropRegistrations(OwnerId owner) {
 }
 
 void Game::equipPreset(std::int32_t index) {
+    garage.equip(index);
     // The block starts one byte past an aligned address, as nothing promises its
     // alignment, and ends where the allocation ends, so a read past it is caught.
     std::vector<unsigned char> storage(1 + kParameterBlockSize, kUnreadFiller);

@@ -1,8 +1,10 @@
 // The game side of the sandbox: Item Mod's console variables cl_itemmod_code and
 // cl_itemmod_enabled (what Item Mod wears), a record of every statement that named
-// them, and the garage, which equips presets and fires the equip-preset event to
-// the hooks. Any thread may use it: its data is behind its own lock (the
-// variables' values behind the console's), never held while a hook or a listener runs.
+// them, and the garage, whose presets plug-ins read and the console changes, and
+// which equips presets and fires the equip-preset event to the hooks. Any thread
+// may use it: its data is behind its own lock (the variables' values behind the
+// console's, the presets behind the garage's), never held while a hook or a
+// listener runs.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 #include "host/ActorWrapper.h"
 #include "sandbox/pluginsdk/Console.h"
+#include "sandbox/pluginsdk/Garage.h"
 #include "host/SdkExport.h"
 
 namespace sandbox {
@@ -49,6 +52,8 @@ public:
     void addHook(OwnerId owner, const std::string& eventName, HookCallback callback);
     void dropRegistrations(OwnerId owner);
 
+    // Equips the preset at the index when there is one, then fires the event with
+    // the index either way.
     void equipPreset(std::int32_t index);
     // The text of a preset index as the garage takes it: all of it a signed 32-bit
     // decimal number.
@@ -61,6 +66,9 @@ public:
     std::vector<std::string> receivedCommands() const;
     void clearReceivedCommands();
     void setItemModListener(ItemModListener listener);
+
+    // The presets; tests set up what the console cannot type through it.
+    Garage garage;
 
 private:
     void registerItemModVariables();

@@ -1,5 +1,5 @@
 // GameWrapper: one plug-in's view of the sandbox game: its event hooks, the
-// data folder, and work handed to the game thread.
+// data folder, work handed to the game thread, and the garage.
 #include "host/GameWrapper.h"
 
 #include <utility>
@@ -33,4 +33,11 @@ std::filesystem::path GameWrapper::GetDataFolder() {
 void GameWrapper::Execute(std::function<void(GameWrapper*)> theLambda) {
     state->engine->console.hostCalls.record("Execute", "");
     state->engine->postForOwner(state->owner, [this, work = std::move(theLambda)] { work(this); });
+}
+
+LoadoutSaveWrapper GameWrapper::GetUserLoadoutSave() const {
+    sandbox::Engine& engine = *state->engine;
+    engine.gameFunctionCalled("GetUserLoadoutSave");
+    return LoadoutSaveWrapper::State::handle(engine,
+                                             engine.game.garage.reading() == sandbox::GarageReading::NullLoadoutSave);
 }

@@ -1,5 +1,6 @@
-// How many CVarWrapper and ActorWrapper handles are alive in this process. A
-// plug-in may keep none beyond a call, so the count returns to where it was.
+// How many value handles (CVarWrapper, ActorWrapper and the garage's) are alive
+// in this process. A plug-in may keep none beyond a call, so the count returns
+// to where it was.
 #pragma once
 
 #include <cstddef>

@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "host/ActorWrapper.h"
+#include "host/ArrayWrapper.h"
 #include "host/CVarManagerWrapper.h"
 #include "host/CVarWrapper.h"
 #include "sandbox/pluginsdk/ConsoleVariable.h"
 #include "host/GameWrapper.h"
+#include "sandbox/pluginsdk/Garage.h"
+#include "host/LoadoutSaveWrapper.h"
+#include "host/LoadoutSetWrapper.h"
 
 namespace sandbox {
 
@@ -60,4 +64,35 @@ struct GameWrapper::State {
     sandbox::OwnerId owner;
 
     static std::shared_ptr<GameWrapper> handle(sandbox::Engine& engine, sandbox::OwnerId owner);
+};
+
+// The garage's handles read the game through the engine, which checks the thread
+// of every call. One made from an address alone has no engine behind it: it
+// reads as null and its calls are not checked.
+struct LoadoutSaveWrapper::State {
+    sandbox::Engine* engine;
+    sandbox::CountedHandle counted;
+
+    // The player's loadout save, or a null one.
+    static LoadoutSaveWrapper handle(sandbox::Engine& engine, bool null);
+};
+
+// A preset's handle holds its preset's id as its address: unique, never 0.
+struct LoadoutSetWrapper::State {
+    sandbox::Engine* engine;
+    sandbox::CountedHandle counted;
+
+    // The preset's handle, or a null one for a null preset or none.
+    static LoadoutSetWrapper handle(sandbox::Engine& engine, const std::optional<sandbox::GaragePreset>& preset);
+};
+
+template <typename T>
+struct ArrayWrapper<T>::State {
+    sandbox::Engine* engine;
+    bool null;
+    sandbox::CountedHandle counted;
+
+    static ArrayWrapper<T> handle(sandbox::Engine& engine, bool null) {
+        return ArrayWrapper<T>(std::make_unique<State>(State{&engine, null, {}}));
+    }
 };

@@ -32,6 +32,9 @@ struct PluginHost::LoadedPlugin {
 PluginHost::PluginHost(std::filesystem::path dataFolder, Threading threading, ItemModPresence itemModPresence)
     : engine(std::move(dataFolder), itemModPresence), gameThread(threading == Threading::GameThread) {
     engine.setGameThreadPoster([this](std::function<void()> task) { gameThread.post(std::move(task)); });
+    if (threading == Threading::GameThread) {
+        engine.setGameThread(gameThread.id());
+    }
     std::error_code error;
     std::filesystem::create_directories(engine.dataFolder(), error);
     if (error) {
@@ -137,6 +140,7 @@ void PluginHost::unloadOnGameThread() {
     loaded.settingsWindow = nullptr;
     loaded.holder.reset();
     engine.console.runCallback(loaded.owner, "deleteMe", [&] { loaded.descriptor->destroyEntry(); });
+    engine.runHeldWork(loaded.owner);
     plugin.reset();
 }
 

@@ -5,7 +5,9 @@
 // Threads, as the game's loader has them: the console, the garage, the hooks,
 // load and unload run on a game thread the host starts (a call from another
 // thread is handed over and waited for); the settings page is drawn on the
-// thread that draws frames, through drawSettingsPage.
+// thread that draws frames, through drawSettingsPage. A game function a plug-in
+// calls off the game thread is told and counted (offGameThreadCalls); on one
+// thread, the thread that made the host is the game thread.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +79,8 @@ public:
     std::vector<std::string> gameCommands() const { return engine.game.receivedCommands(); }
     void clearGameCommands() { engine.game.clearReceivedCommands(); }
     ItemModState itemMod() const { return engine.game.itemMod(); }
+    // The garage's presets, for setting up what the console cannot type.
+    Garage& garage() { return engine.game.garage; }
     void equipPreset(std::int32_t index);
     void equipPresetWithoutParameters();
     // Told each Item Mod code as the game sets it, from inside that command's
@@ -93,6 +97,14 @@ public:
     // Work for the game thread's next tick, after the task running now.
     void postToGameThread(std::function<void()> task) { gameThread.post(std::move(task)); }
     std::thread::id gameThreadId() const { return gameThread.id(); }
+    // The game functions plug-ins called off the game thread (the first ones), and
+    // how many there were.
+    std::vector<std::string> offGameThreadCalls() const { return engine.offGameThreadCalls(); }
+    std::size_t offGameThreadCallCount() const { return engine.offGameThreadCallCount(); }
+    // On, work a plug-in handed to the game thread and that has not run by its
+    // unload runs after deleteMe, before its library is closed, as a loader that
+    // does not drop it would; off (the default), the unload drops it.
+    void keepPostedWorkAfterUnload(bool keep) { engine.keepPostedWorkAfterUnload(keep); }
 
     // The loaded plug-in's page object, for tests that read it between calls.
     BakkesMod::Plugin::PluginSettingsWindow* settingsWindow();

@@ -33,6 +33,21 @@ int screenshot(sandbox::PluginHost& host, const std::filesystem::path& file,
     return 1;
 }
 
+// The exit code once the plug-in is unloaded: 4 when it called a game function
+// off the game thread, unless the run failed otherwise. Each such call was told
+// on the console as it happened.
+int finish(sandbox::PluginHost& host, int exitCode) {
+    constexpr int kOffGameThreadExitCode = 4;
+    host.unloadPlugin();
+    const std::size_t offThread = host.offGameThreadCallCount();
+    if (offThread == 0) {
+        return exitCode;
+    }
+    std::cerr << "sandbox: the plug-in called game functions off the game thread " << offThread << " times"
+              << std::endl;
+    return exitCode == 0 ? kOffGameThreadExitCode : exitCode;
+}
+
 // The window when asked for and possible, else the console in the terminal.
 void runInteractive(sandbox::PluginHost& host, bool window) {
     if (window) {
@@ -80,12 +95,12 @@ int main(int argc, char** argv) {
     if (!options.actions.empty()) {
         const int exitCode = sandbox::runScriptedActions(host, options.actions, options.echo);
         if (exitCode != 0 || !shownAfterLines) {
-            return exitCode;
+            return finish(host, exitCode);
         }
     }
     if (!options.screenshot.empty()) {
-        return screenshot(host, options.screenshot, options.uiSteps);
+        return finish(host, screenshot(host, options.screenshot, options.uiSteps));
     }
     runInteractive(host, options.window);
-    return 0;
+    return finish(host, 0);
 }

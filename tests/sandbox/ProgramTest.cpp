@@ -1,5 +1,6 @@
 // gorvane-sandbox as a user runs it: options, -c lines and scripts in order,
-// standard input, default folders, and the exit codes of unusable input.
+// standard input, default folders, and the exit codes of unusable input and of a
+// plug-in that calls a game function off the game thread.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -136,6 +137,32 @@ TEST(Program, UnusableInputGetsOneLineAndAnExitCode) {
         EXPECT_EQ(splitLines(run.errors).empty() ? "" : splitLines(run.errors)[0], c.errorLine) << c.arguments[0];
         EXPECT_EQ(run.out, c.out) << c.arguments[0];
     }
+}
+
+// A game function off the game thread is told where it happens, and the run
+// exits with 4 once the plug-in is unloaded; the same read on the game thread
+// exits with 0.
+TEST(Program, AGameFunctionOffTheGameThreadExitsWithFour) {
+    TempFolder folder;
+    const std::string data = (folder.path() / "data").string();
+    const ProgramRun onThread =
+        runProgram(folder, {"--data", data, "--plugin", kRecorder, "-c", "garage_delete 0", "-c", "garage_delete 0",
+                            "-c", "garage_delete 0", "-c", "garage_delete 0", "-c", "rec_garage"});
+    EXPECT_EQ(onThread.exitCode, 0) << onThread.errors;
+    EXPECT_EQ(onThread.out.at(onThread.out.size() - kRecorderUnloaded.size() - 1),
+              "garage: 1 presets: [Merc Green]@0; equipped none");
+
+    const ProgramRun offThread = runProgram(folder, {"--data", data, "--plugin", kRecorder, "-c", "rec_garage_off"});
+    EXPECT_EQ(offThread.exitCode, 4);
+    // Five calls for the list, four for each of the five presets, three for the equipped one.
+    EXPECT_EQ(splitLines(offThread.errors),
+              Lines{"sandbox: the plug-in called game functions off the game thread 28 times"});
+    ASSERT_GT(offThread.out.size(), kRecorderLoaded.size());
+    EXPECT_EQ(offThread.out[kRecorderLoaded.size()],
+              "sandbox: game function GetUserLoadoutSave called off the game thread");
+    EXPECT_EQ(offThread.out.at(offThread.out.size() - kRecorderUnloaded.size() - 1),
+              "garage: 5 presets: [Octane Blue]@0 [Dominus Red]@1 [Fennec Gold]@2 [Breakout Black]@3 [Merc Green]@4; "
+              "equipped 0");
 }
 
 // --saved gives a console variable the value the game saved; the host restores it

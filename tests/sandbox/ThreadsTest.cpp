@@ -2,10 +2,14 @@
 // the hooks, load and unload on the game thread; the settings page on the thread
 // that draws frames; a variable's callbacks on the thread that changed it; work
 // handed over with GameWrapper::Execute on the game thread after the task
-// running now. The recorder fixture logs each call; an output listener notes the
-// thread each line was printed on. A watchdog turns a deadlock into a failure.
+// running now; a game function called from any other thread told, counted and
+// failing its session. The recorder fixture logs each call; an output listener
+// notes the thread each line was printed on. A watchdog turns a deadlock into a
+// failure.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -13,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "sandbox/program/PluginLibrary.h"
@@ -209,6 +214,138 @@ TEST_F(HostThreads, ItemModVariablesAreSetOnTheGameThread) {
                               }));
     EXPECT_EQ(listenedOn, game);
     EXPECT_EQ(host.gameCommands(), (std::vector<std::string>{"cl_itemmod_code a b", "cl_itemmod_enabled 1"}));
+}
+
+TEST_F(HostThreads, ExecutedWorkRunsInTheOrderItWasHandedOver) {
+    host.execute("rec_execute a; rec_execute b; rec c");
+    std::vector<std::string> lines;
+    for (const Printed& line : printed.take()) {
+        lines.push_back(line.line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"a handed work to the game thread", "b handed work to the game thread",
+                                               "[rec] [c]", "executed from a", "executed from b"}));
+}
+
+// The sandbox drops the work an unloaded plug-in left; a loader that does not
+// drop it runs it after the plug-in is gone, before its library is closed. On
+// either thread arrangement.
+TEST(WorkLeftAtUnload, IsDroppedUnlessTheHostKeepsIt) {
+    const Watchdog watchdog("work left at an unload", 30s);
+    const std::vector<std::string> handed = {"handed work that holds the console handle", "onUnload", "destroyed"};
+    for (const sandbox::Threading threading : {sandbox::Threading::GameThread, sandbox::Threading::CallerThread}) {
+        for (const bool keep : {false, true}) {
+            TempFolder folder;
+            sandbox::PluginHost host(folder.path(), threading);
+            host.keepPostedWorkAfterUnload(keep);
+            ASSERT_TRUE(host.loadPlugin(FIXTURE_RECORDER_PATH));
+            host.clearConsoleOutput();
+            host.execute("rec_execute_held; plugin unload");
+            std::vector<std::string> expected = handed;
+            if (keep) {
+                expected.push_back("held work ran");
+            }
+            expected.push_back(std::string("Plug-in unloaded: ") + FIXTURE_RECORDER_PATH);
+            EXPECT_EQ(host.consoleOutput(), expected)
+                << (threading == sandbox::Threading::GameThread ? "game thread, " : "one thread, ")
+                << (keep ? "kept" : "dropped");
+        }
+    }
+}
+
+// The garage read on the game thread, from a console line and from Execute's
+// work handed over by the page, is no fault.
+TEST_F(HostThreads, GameFunctionsOnTheGameThreadAreNoFault) {
+    host.execute("rec_garage; rec_garage_execute");
+    host.execute("page_execute");
+    EXPECT_TRUE(drawPage());
+    host.execute("rec a");
+    EXPECT_EQ(host.offGameThreadCallCount(), 0u);
+}
+
+// Planted faults: the recorder reads the garage on a thread of its own, or its
+// page reads it on the drawing thread. Each call is told and recorded as it is
+// made, and the session fails when it ends, naming the calls.
+struct OffThreadRead {
+    const char* name;
+    std::function<void(SandboxSession&)> act;
+    std::vector<std::string> before; // printed before the told calls
+    std::string logged;              // what the recorder logs after them
+};
+
+TEST(GameThreadCheck, APlantedOffThreadCallFailsItsSession) {
+    const Watchdog watchdog("off-thread game calls", 30s);
+    const std::vector<std::string> calls = {
+        "GetUserLoadoutSave",
+        "LoadoutSaveWrapper::IsNull",
+        "LoadoutSaveWrapper::GetPresets",
+        "ArrayWrapper<LoadoutSetWrapper>::IsNull",
+        "ArrayWrapper<LoadoutSetWrapper>::Count",
+        "ArrayWrapper<LoadoutSetWrapper>::Get",
+        "LoadoutSetWrapper::IsNull",
+        "LoadoutSetWrapper::GetName",
+        "LoadoutSaveWrapper::GetIndex",
+        "LoadoutSaveWrapper::GetEquippedLoadout",
+        "LoadoutSetWrapper::IsNull",
+    };
+    std::string fault = "game functions called off the game thread in this session: 11 (";
+    std::vector<std::string> told;
+    for (std::size_t index = 0; index < calls.size(); ++index) {
+        fault += (index == 0 ? "" : ", ") + calls[index];
+        told.push_back("sandbox: game function " + calls[index] + " called off the game thread");
+    }
+    fault += ")";
+    const std::string read = "garage: 1 presets: [a]@0; equipped none";
+    const OffThreadRead cases[] = {
+        {"a thread of the plug-in's own",
+         [](SandboxSession& session) { session.host.execute("rec_garage_off"); },
+         {},
+         read},
+        {"the page",
+         [](SandboxSession& session) {
+             session.host.execute("page_garage");
+             session.host.drawSettingsPage(0,
+                                           [](BakkesMod::Plugin::PluginSettingsWindow& page) { page.drawSettings(); });
+         },
+         {"page frame"},
+         "page read " + read},
+    };
+    for (const OffThreadRead& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> output;
+        std::vector<sandbox::HostCall> recorded;
+        const auto session = [&] {
+            SandboxSession planted(FIXTURE_RECORDER_PATH);
+            planted.load();
+            planted.host.garage().setPresets({"a"});
+            planted.host.clearHostCalls();
+            c.act(planted);
+            output = planted.host.consoleOutput();
+            recorded = planted.host.hostCalls();
+        };
+        EXPECT_NONFATAL_FAILURE(session(), fault);
+
+        std::vector<std::string> expected = c.before;
+        expected.insert(expected.end(), told.begin(), told.end());
+        expected.push_back(c.logged);
+        EXPECT_EQ(output, expected);
+        const sandbox::HostCall marked{"off the game thread", "GetUserLoadoutSave"};
+        const auto found = std::find(recorded.begin(), recorded.end(), marked);
+        ASSERT_TRUE(found != recorded.end() && found + 1 != recorded.end());
+        EXPECT_EQ(found[1], (sandbox::HostCall{"GetUserLoadoutSave", ""}));
+    }
+}
+
+// On one thread, the thread that made the host is the game thread, the page's
+// included.
+TEST(HostOnOneThread, ThePageMayCallGameFunctions) {
+    const Watchdog watchdog("the host on one thread", 30s);
+    TempFolder folder;
+    sandbox::PluginHost host(folder.path(), sandbox::Threading::CallerThread);
+    ASSERT_TRUE(host.loadPlugin(FIXTURE_RECORDER_PATH));
+    host.execute("page_garage; rec_garage_execute");
+    EXPECT_TRUE(host.drawSettingsPage(0, [](BakkesMod::Plugin::PluginSettingsWindow& page) { page.drawSettings(); }));
+    EXPECT_EQ(host.offGameThreadCallCount(), 0u);
+    EXPECT_EQ(host.consoleOutput().back().compare(0, 18, "page read garage: "), 0) << host.consoleOutput().back();
 }
 
 TEST(HostOnOneThread, RunsEverythingOnTheCallersThreadAndExecuteAfterTheTask) {

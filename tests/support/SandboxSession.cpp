@@ -1,12 +1,47 @@
 #include "tests/support/SandboxSession.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+void abortOnFault(const std::string& fault) {
+    std::cerr << fault << std::endl;
+    std::abort();
+}
+
+SessionFaultReporter faultReporter = abortOnFault;
+
+// The calls named in one line, and how many there were when not all are named.
+std::string offThreadFault(const std::vector<std::string>& calls, std::size_t count) {
+    std::string fault = "game functions called off the game thread in this session: " + std::to_string(count) + " (";
+    for (std::size_t index = 0; index < calls.size(); ++index) {
+        fault += (index == 0 ? "" : ", ") + calls[index];
+    }
+    return fault + (calls.size() < count ? ", ...)" : ")");
+}
+
+} // namespace
+
+void setSessionFaultReporter(SessionFaultReporter reporter) {
+    faultReporter = reporter ? reporter : abortOnFault;
+}
 
 SandboxSession::SandboxSession(std::filesystem::path pluginLibrary, const std::filesystem::path& folderParent,
                                sandbox::ItemModPresence itemModPresence)
     : library(std::move(pluginLibrary)), folder(folderParent),
       host(folder.path(), sandbox::Threading::GameThread, itemModPresence) {}
+
+SandboxSession::~SandboxSession() {
+    // Unloaded here rather than by the host's end, so what onUnload calls counts too.
+    host.unloadPlugin();
+    const std::size_t offThread = host.offGameThreadCallCount();
+    if (offThread != 0) {
+        faultReporter(offThreadFault(host.offGameThreadCalls(), offThread));
+    }
+}
 
 void SandboxSession::load() {
     if (!host.loadPlugin(library)) {

@@ -3,6 +3,8 @@
 // find the binding file. The test suites' fixtures, the console fuzz target and
 // the soak build on it, each adding what only it needs.
 // A library makes one plugin object per process: one session has it loaded at a time.
+// When a session ends it unloads the plug-in, and reports a fault if a game
+// function was called off the game thread during it.
 #pragma once
 
 #include <filesystem>
@@ -13,10 +15,19 @@
 #include "sandbox/program/PluginHost.h"
 #include "tests/support/TempFolder.h"
 
+// How a session's end reports a fault. Unset, the fault goes to standard error
+// and the process aborts, as a fuzz target reports a crash; the suites set a
+// GoogleTest failure (GoogleTestSessionFaults.cpp).
+using SessionFaultReporter = void (*)(const std::string& fault);
+void setSessionFaultReporter(SessionFaultReporter reporter);
+
 struct SandboxSession {
     explicit SandboxSession(std::filesystem::path pluginLibrary = GORVANE_PLUGIN_PATH,
                             const std::filesystem::path& folderParent = std::filesystem::temp_directory_path(),
                             sandbox::ItemModPresence itemModPresence = sandbox::ItemModPresence::Registered);
+    ~SandboxSession();
+    SandboxSession(const SandboxSession&) = delete;
+    SandboxSession& operator=(const SandboxSession&) = delete;
 
     // Loads the library, then forgets what loading printed and sent to the game,
     // so the caller sees only what its own lines do. Throws std::runtime_error with

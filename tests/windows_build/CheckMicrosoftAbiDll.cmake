@@ -8,6 +8,8 @@
 #   descriptor   the exported descriptor's bytes, read from the file
 #   table        the exported table of BakkesModPlugin: onLoad in slot 0, onUnload in
 #                slot 1, as the loader calls them by slot
+#   sdk_names    (DLL is the sandbox's pluginsdk.dll) exports every name of
+#                host_imports.txt and of sdk_garage_names.txt, as the loader's does
 # Usage: cmake -DREADOBJ=<llvm-readobj> -DDLL=<Gorvane.dll> -DCHECKS=<list>
 #              -DNAME=<plug-in name> -DVERSION_TEXT=<version text> -P CheckMicrosoftAbiDll.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -104,6 +106,22 @@ if(CHECKS MATCHES "exports|descriptor|table")
     list(LENGTH exported count)
     list(APPEND checked "${count} exports, exactly the loader's")
   endif()
+endif()
+
+if(CHECKS MATCHES "sdk_names")
+  read_dll(--coff-exports dump)
+  string(REGEX MATCHALL "Name: [^\n]+" names "${dump}")
+  list(TRANSFORM names REPLACE "^Name: " "")
+  read_name_list(host_imports.txt imported)
+  read_name_list(sdk_garage_names.txt garage)
+  set(offered ${imported} ${garage})
+  foreach(name IN LISTS offered)
+    if(NOT name IN_LIST names)
+      list(APPEND problems "does not export ${name}")
+    endif()
+  endforeach()
+  list(LENGTH offered count)
+  list(APPEND checked "exports the ${count} names a plug-in may import, as the loader's library names them")
 endif()
 
 if(CHECKS MATCHES "rtti")
