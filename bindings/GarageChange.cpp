@@ -87,7 +87,9 @@ void applyStep(const Step& step, const std::vector<NameId>& list, std::vector<Na
 // them disagreed.
 class FateFold {
 public:
-    explicit FateFold(std::size_t size) : image(size, kGone), disagreed(size, false) {}
+    static constexpr std::size_t kDisagreed = SIZE_MAX - 1;
+
+    explicit FateFold(std::size_t size) : image(size, kGone) {}
 
     template <typename Image>
     void add(Image imageOfIndex) {
@@ -96,21 +98,33 @@ public:
             if (!any) {
                 image[k] = to;
             } else if (image[k] != to) {
-                disagreed[k] = true;
+                image[k] = kDisagreed;
             }
         }
         any = true;
     }
 
     bool found() const { return any; }
-    bool agreed(std::size_t k) const { return !disagreed[k]; }
+    // The image every explanation agrees on (kGone included), or kDisagreed.
     std::size_t imageAt(std::size_t k) const { return image[k]; }
 
 private:
     std::vector<std::size_t> image;
-    std::vector<bool> disagreed;
     bool any = false;
 };
+
+// How often each name occurs in the old list and in the new one.
+struct NameCount {
+    std::size_t before = 0;
+    std::size_t after = 0;
+};
+
+using NameCounts = std::vector<NameCount>;
+
+// Where a preset's fate is unclear, whether two presets share its name.
+bool sharesItsName(const NameCounts& counts, NameId name) {
+    return counts[name].before >= 2 || counts[name].after >= 2;
+}
 
 std::size_t commonPrefix(const std::vector<NameId>& x, const std::vector<NameId>& y) {
     const std::size_t shorter = std::min(x.size(), y.size());
@@ -159,8 +173,11 @@ public:
         if (pre == n) {
             return;
         }
+        // One position differs: only a rename does that, as moves and swaps keep the
+        // names and so change two positions or none.
         if (pre + suf == n - 1) {
             visit(Step{StepKind::Rename, pre, 0, y[pre]});
+            return;
         }
         countAgreements(x, y);
         // A move or swap of i and j leaves everything before i and after j in place.
@@ -204,16 +221,83 @@ private:
     }
 };
 
+constexpr NameId kNoName = UINT32_MAX;
+
+// How far apart two lists are as collections of names: `surplus` names of the first
+// that the second lacks, `deficit` names of the second that the first lacks, counted
+// with repeats. A delete takes one name away, an insert adds one, a rename does
+// both, and moves and swaps keep the names; so a list one step from the second has
+// at most one of each, as its length allows, and one two steps away at most two.
+class NameBalance {
+public:
+    NameBalance(const NameCounts& counts, std::size_t targetSize) : targetLength(targetSize) {
+        surplus.reserve(counts.size());
+        for (const NameCount& count : counts) {
+            surplus.push_back(static_cast<std::ptrdiff_t>(count.before) - static_cast<std::ptrdiff_t>(count.after));
+        }
+        for (const std::ptrdiff_t count : surplus) {
+            if (count > 0) {
+                surplusTotal += static_cast<std::size_t>(count);
+            } else {
+                deficitTotal += static_cast<std::size_t>(-count);
+            }
+        }
+    }
+
+    bool beyondTwoSteps() const { return std::max(surplusTotal, deficitTotal) > 2; }
+
+    // Whether the list a first step leaves, `length` long, `removed` and `added`
+    // a name each (or kNoName), can still be one step from the second.
+    bool withinOneStep(std::size_t length, NameId removed, NameId added) const {
+        std::size_t over = surplusTotal;
+        std::size_t under = deficitTotal;
+        if (removed != kNoName) {
+            if (surplus[removed] > 0) {
+                --over;
+            } else {
+                ++under;
+            }
+        }
+        if (added != kNoName) {
+            if (surplus[added] < 0) {
+                --under;
+            } else {
+                ++over;
+            }
+        }
+        if (length == targetLength + 1) {
+            return over == 1 && under == 0;
+        }
+        if (length == targetLength) {
+            return over <= 1 && under <= 1;
+        }
+        return length + 1 == targetLength && over == 0 && under == 1;
+    }
+
+private:
+    std::vector<std::ptrdiff_t> surplus; // per name: its count in the first list less its count in the second
+    std::size_t surplusTotal = 0;
+    std::size_t deficitTotal = 0;
+    std::size_t targetLength;
+};
+
 // Every two-step explanation of a to b, folded. A first step that brings in a name b
 // lacks would need the second to take it out again, which one step does alone: so
-// inserts and renames take only b's names.
-void foldTwoSteps(const std::vector<NameId>& a, const std::vector<NameId>& b, FateFold& fold) {
+// inserts and renames take only b's names. First steps after which no one step can
+// reach b by the names alone (NameBalance) are not tried.
+void foldTwoSteps(const std::vector<NameId>& a, const std::vector<NameId>& b, const NameCounts& counts,
+                  OneStepSearch& search, FateFold& fold) {
+    const NameBalance balance(counts, b.size());
+    if (balance.beyondTwoSteps()) {
+        return;
+    }
     const std::size_t n = a.size();
-    const std::size_t m = b.size();
-    std::vector<NameId> namesOfB(b);
-    std::sort(namesOfB.begin(), namesOfB.end());
-    namesOfB.erase(std::unique(namesOfB.begin(), namesOfB.end()), namesOfB.end());
-    OneStepSearch search;
+    std::vector<NameId> namesOfB;
+    for (NameId id = 0; id < counts.size(); ++id) {
+        if (counts[id].after > 0) {
+            namesOfB.push_back(id);
+        }
+    }
     std::vector<NameId> between;
     const auto tryFirst = [&](const Step& first) {
         applyStep(first, a, between);
@@ -221,29 +305,29 @@ void foldTwoSteps(const std::vector<NameId>& a, const std::vector<NameId>& b, Fa
             fold.add([&](std::size_t k) { return imageOf(second, imageOf(first, k)); });
         });
     };
-    // The list after the first step must be within one preset of b's length.
-    const auto fits = [&](std::size_t length) { return length <= m + 1 && m <= length + 1; };
-    if (n > 0 && fits(n - 1)) {
-        for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (balance.withinOneStep(n - 1, a[i], kNoName)) {
             tryFirst(Step{StepKind::Delete, i, 0, 0});
         }
     }
-    if (fits(n + 1)) {
-        for (std::size_t j = 0; j <= n; ++j) {
-            for (const NameId name : namesOfB) {
+    for (const NameId name : namesOfB) {
+        if (balance.withinOneStep(n + 1, kNoName, name)) {
+            for (std::size_t j = 0; j <= n; ++j) {
                 tryFirst(Step{StepKind::Insert, 0, j, name});
             }
         }
     }
-    if (!fits(n)) {
-        return;
-    }
     for (std::size_t i = 0; i < n; ++i) {
         for (const NameId name : namesOfB) {
-            if (name != a[i]) {
+            if (name != a[i] && balance.withinOneStep(n, a[i], name)) {
                 tryFirst(Step{StepKind::Rename, i, 0, name});
             }
         }
+    }
+    if (!balance.withinOneStep(n, kNoName, kNoName)) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = 0; j < n; ++j) {
             if (j != i) {
                 tryFirst(Step{StepKind::Move, i, j, 0});
@@ -257,12 +341,12 @@ void foldTwoSteps(const std::vector<NameId>& a, const std::vector<NameId>& b, Fa
 
 // The fates when no explanation of two steps or fewer was found.
 std::vector<PresetFate> bracketFates(const std::vector<NameId>& a, const std::vector<NameId>& b,
-                                     const std::vector<bool>& sameName, std::size_t nameCount) {
+                                     const NameCounts& counts) {
     const std::size_t n = a.size();
     const std::size_t m = b.size();
     const std::size_t p = commonPrefix(a, b);
     const std::size_t s = std::min(commonSuffix(a, b), std::min(n, m) - p);
-    std::vector<bool> between(nameCount, false);
+    std::vector<bool> between(counts.size(), false);
     for (std::size_t k = p; k < n - s; ++k) {
         between[a[k]] = true;
     }
@@ -273,7 +357,8 @@ std::vector<PresetFate> bracketFates(const std::vector<NameId>& a, const std::ve
     fates.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
         const bool kept = (k < p || k >= n - s) && !between[a[k]];
-        fates.push_back(kept ? PresetFate::at(k < p ? k : k + m - n) : PresetFate::unclear(sameName[k]));
+        fates.push_back(kept ? PresetFate::at(k < p ? k : k + m - n)
+                             : PresetFate::unclear(sharesItsName(counts, a[k])));
     }
     return fates;
 }
@@ -306,35 +391,31 @@ std::vector<PresetFate> followPresets(const std::vector<std::string>& before, co
         }
         return fates;
     }
-    std::vector<std::size_t> countInA(names.size(), 0);
-    std::vector<std::size_t> countInB(names.size(), 0);
+    NameCounts counts(names.size());
     for (const NameId id : a) {
-        ++countInA[id];
+        ++counts[id].before;
     }
     for (const NameId id : b) {
-        ++countInB[id];
-    }
-    std::vector<bool> sameName(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        sameName[k] = countInA[a[k]] >= 2 || countInB[a[k]] >= 2;
+        ++counts[id].after;
     }
 
     FateFold fold(n);
     OneStepSearch search;
     search.run(a, b, [&](const Step& step) { fold.add([&](std::size_t k) { return imageOf(step, k); }); });
     if (!fold.found() && std::max(n, m) <= kTwoStepListLimit) {
-        foldTwoSteps(a, b, fold);
+        foldTwoSteps(a, b, counts, search, fold);
     }
     if (!fold.found()) {
-        return bracketFates(a, b, sameName, names.size());
+        return bracketFates(a, b, counts);
     }
     for (std::size_t k = 0; k < n; ++k) {
-        if (!fold.agreed(k)) {
-            fates.push_back(PresetFate::unclear(sameName[k]));
-        } else if (fold.imageAt(k) == kGone) {
+        const std::size_t image = fold.imageAt(k);
+        if (image == FateFold::kDisagreed) {
+            fates.push_back(PresetFate::unclear(sharesItsName(counts, a[k])));
+        } else if (image == kGone) {
             fates.push_back(PresetFate::gone());
         } else {
-            fates.push_back(PresetFate::at(fold.imageAt(k)));
+            fates.push_back(PresetFate::at(image));
         }
     }
     return fates;

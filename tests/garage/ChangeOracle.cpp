@@ -3,72 +3,82 @@
 #include "tests/garage/ChangeOracle.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 namespace gorvane::oracle {
 
 namespace {
 
-struct Preset {
-    char name;
-    int origin; // its index in the old list; -1 for a preset a step inserted
-};
+// A garage is kept in place, so the millions an exhaustive run makes cost no
+// allocation each (nor do their names as keys, short enough for a string's own
+// buffer).
+constexpr std::size_t kLongest = kLongestOldList + 2;
 
-using Garage = std::vector<Preset>;
+struct Garage {
+    std::array<char, kLongest> names{};
+    std::array<int, kLongest> origins{}; // each preset's index in the old list; -1 for one a step inserted
+    std::size_t size = 0;
 
-std::string namesOf(const Garage& garage) {
-    std::string names;
-    for (const Preset& preset : garage) {
-        names += preset.name;
+    void erase(std::size_t index) {
+        for (std::size_t k = index; k + 1 < size; ++k) {
+            names[k] = names[k + 1];
+            origins[k] = origins[k + 1];
+        }
+        --size;
     }
-    return names;
-}
+
+    void insert(std::size_t index, char name, int origin) {
+        for (std::size_t k = size; k > index; --k) {
+            names[k] = names[k - 1];
+            origins[k] = origins[k - 1];
+        }
+        names[index] = name;
+        origins[index] = origin;
+        ++size;
+    }
+
+    std::string text() const { return std::string(names.data(), size); }
+};
 
 // Every garage one step makes of `garage`.
 std::vector<Garage> oneStep(const Garage& garage, std::string_view alphabet) {
-    const std::size_t n = garage.size();
-    const auto at = [](Garage& g, std::size_t index) { return g.begin() + static_cast<std::ptrdiff_t>(index); };
+    const std::size_t n = garage.size;
     std::vector<Garage> made;
+    made.reserve(n + (n + 1) * alphabet.size() + n * alphabet.size() + n * n);
     for (std::size_t i = 0; i < n; ++i) {
-        Garage deleted = garage;
-        deleted.erase(at(deleted, i));
-        made.push_back(std::move(deleted));
+        Garage& deleted = made.emplace_back(garage);
+        deleted.erase(i);
     }
     for (std::size_t j = 0; j <= n; ++j) {
         for (const char name : alphabet) {
-            Garage inserted = garage;
-            inserted.insert(at(inserted, j), Preset{name, -1});
-            made.push_back(std::move(inserted));
+            made.emplace_back(garage).insert(j, name, -1);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
         for (const char name : alphabet) {
-            if (name != garage[i].name) {
-                Garage renamed = garage;
-                renamed[i].name = name;
-                made.push_back(std::move(renamed));
+            if (name != garage.names[i]) {
+                made.emplace_back(garage).names[i] = name;
             }
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = 0; j < n; ++j) {
-            if (i == j) {
-                continue;
+            if (i != j) {
+                Garage& moved = made.emplace_back(garage);
+                moved.erase(i);
+                moved.insert(j, garage.names[i], garage.origins[i]);
             }
-            Garage moved = garage;
-            const Preset taken = moved[i];
-            moved.erase(at(moved, i));
-            moved.insert(at(moved, j), taken);
-            made.push_back(std::move(moved));
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (garage[i].name != garage[j].name) {
-                Garage swapped = garage;
-                std::swap(swapped[i], swapped[j]);
-                made.push_back(std::move(swapped));
+            if (garage.names[i] != garage.names[j]) {
+                Garage& swapped = made.emplace_back(garage);
+                std::swap(swapped.names[i], swapped.names[j]);
+                std::swap(swapped.origins[i], swapped.origins[j]);
             }
         }
     }
@@ -79,26 +89,28 @@ std::vector<Garage> oneStep(const Garage& garage, std::string_view alphabet) {
 // first of them took it (-1: deleted) and whether a later one disagreed.
 struct Group {
     int steps;
-    std::vector<int> image;
-    std::vector<bool> disagreed;
+    std::array<int, kLongest> image;
+    std::array<bool, kLongest> disagreed;
 };
 
-void record(std::unordered_map<std::string, Group>& groups, const Garage& garage, int steps, std::size_t oldSize) {
-    std::vector<int> image(oldSize, -1);
-    for (std::size_t position = 0; position < garage.size(); ++position) {
-        if (garage[position].origin >= 0) {
-            image[static_cast<std::size_t>(garage[position].origin)] = static_cast<int>(position);
+void record(std::unordered_map<std::string, Group>& groups, const Garage& garage, int steps) {
+    std::array<int, kLongest> image;
+    image.fill(-1);
+    for (std::size_t position = 0; position < garage.size; ++position) {
+        if (garage.origins[position] >= 0) {
+            image[static_cast<std::size_t>(garage.origins[position])] = static_cast<int>(position);
         }
     }
-    const auto [entry, added] = groups.try_emplace(namesOf(garage), Group{steps, image, std::vector<bool>(oldSize)});
+    const auto [entry, added] = groups.try_emplace(garage.text(), Group{steps, image, {}});
     Group& group = entry->second;
-    if (added || group.steps < steps) {
+    if (added) {
         return;
     }
-    for (std::size_t k = 0; k < oldSize; ++k) {
-        if (group.image[k] != image[k]) {
-            group.disagreed[k] = true;
-        }
+    if (group.steps < steps) {
+        return;
+    }
+    for (std::size_t k = 0; k < kLongest; ++k) {
+        group.disagreed[k] = group.disagreed[k] || group.image[k] != image[k];
     }
 }
 
@@ -109,19 +121,22 @@ bool occursTwice(std::string_view list, char name) {
 } // namespace
 
 std::unordered_map<std::string, Outcome> reachableOutcomes(std::string_view before, std::string_view alphabet) {
+    if (before.size() > kLongestOldList) {
+        std::abort();
+    }
     Garage start;
     for (std::size_t k = 0; k < before.size(); ++k) {
-        start.push_back(Preset{before[k], static_cast<int>(k)});
+        start.insert(k, before[k], static_cast<int>(k));
     }
     std::unordered_map<std::string, Group> groups;
-    record(groups, start, 0, before.size());
+    record(groups, start, 0);
     const std::vector<Garage> firstSteps = oneStep(start, alphabet);
     for (const Garage& garage : firstSteps) {
-        record(groups, garage, 1, before.size());
+        record(groups, garage, 1);
     }
     for (const Garage& first : firstSteps) {
         for (const Garage& garage : oneStep(first, alphabet)) {
-            record(groups, garage, 2, before.size());
+            record(groups, garage, 2);
         }
     }
     std::unordered_map<std::string, Outcome> outcomes;

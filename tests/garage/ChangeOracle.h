@@ -6,6 +6,7 @@
 // with one character per preset name, so "aba" is three presets named a, b and a.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,8 +21,12 @@ struct Outcome {
     std::vector<PresetFate> fates;
 };
 
-// Every list reachable from `before` in at most two steps, with its outcome. Inserted
-// and renamed presets take their names from `alphabet`.
+// The longest old list the oracle takes.
+inline constexpr std::size_t kLongestOldList = 8;
+
+// Every list reachable from `before` (at most kLongestOldList presets) in at most two
+// steps, with its outcome. Inserted and renamed presets take their names from
+// `alphabet`.
 std::unordered_map<std::string, Outcome> reachableOutcomes(std::string_view before, std::string_view alphabet);
 
 // The fates when no two steps explain the change: the common prefix stays and the

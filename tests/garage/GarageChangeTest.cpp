@@ -64,22 +64,46 @@ FateKind kindOf(const PresetFate& fate, std::size_t oldIndex) {
     return fate.sameName ? SameName : Unexplained;
 }
 
-// Every pair reachable in at most two steps, as the oracle groups them, and every
-// other pair of lists up to five presets over four names by the bracket rule.
+// True when the names first occur in the order a, b, c. The rule sees only which
+// names are equal, so these old lists stand for all the others.
+bool namesInFirstOrder(const std::string& list) {
+    char next = 'a';
+    for (const char name : list) {
+        if (name == next) {
+            ++next;
+        } else if (name > next) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every pair reachable in at most two steps, as the oracle groups them; and by the
+// bracket rule, every other pair of an old list whose names first occur in the
+// order a, b, c and a new list of up to five presets over four names.
 TEST(GarageChange, FollowsEveryMinimalExplanationOfSmallLists) {
     // Fates seen, by the fewest steps (3: none within two) and by kind, so that a
     // change that stopped reaching a case shows.
     std::size_t seen[4][kFateKinds] = {};
     const std::vector<std::string> afters = everyList("abcz", kLongestList);
+    std::vector<std::vector<std::string>> afterNames;
+    for (const std::string& after : afters) {
+        afterNames.push_back(oracle::presetNames(after));
+    }
     for (const std::string& before : everyList("abc", kLongestList)) {
         const std::unordered_map<std::string, oracle::Outcome> outcomes = oracle::reachableOutcomes(before, "abcz");
         const std::vector<std::string> beforeNames = oracle::presetNames(before);
-        for (const std::string& after : afters) {
+        const bool checkUnreached = namesInFirstOrder(before);
+        for (std::size_t index = 0; index < afters.size(); ++index) {
+            const std::string& after = afters[index];
             const auto reached = outcomes.find(after);
+            if (reached == outcomes.end() && !checkUnreached) {
+                continue;
+            }
             const int steps = reached == outcomes.end() ? 3 : reached->second.steps;
             const std::vector<PresetFate> expected =
                 reached == outcomes.end() ? oracle::bracketFates(before, after) : reached->second.fates;
-            const std::vector<PresetFate> fates = followPresets(beforeNames, oracle::presetNames(after));
+            const std::vector<PresetFate> fates = followPresets(beforeNames, afterNames[index]);
             ASSERT_TRUE(fates == expected) << "'" << before << "' to '" << after << "' (" << steps
                                            << " steps): " << fatesText(fates) << "instead of " << fatesText(expected);
             for (std::size_t k = 0; k < fates.size(); ++k) {
