@@ -37,3 +37,7 @@ valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$results/lo
 echo "bench: load average after the run $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 python3 bench/report.py "$results/benchmarks.json" "$results"/frames.callgrind.* "$results"/loads.callgrind.*
+
+echo
+echo "Recognising a change of the garage's list at 50 presets (timed alone, no baseline):"
+"$bin/gorvane_garage_bench" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the `fuzz` preset: clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for FUZZ_SECONDS (default 120) on a copy
-# of its saved corpus in tests/fuzz/corpus/<target>. Any finding (crash, broken property,
-# leak, sanitizer report, slow input) fails the run; the input that caused it is kept
-# in build/fuzz/findings/<target>/ and the log in build/fuzz/runs/<target>.log.
+# UndefinedBehaviorSanitizer) and runs each for FUZZ_SECONDS (default 68: seven
+# targets share the 480 s that four had at 120) on a copy of its saved corpus in
+# tests/fuzz/corpus/<target>. Any finding (crash, broken property, leak, sanitizer
+# report, slow input) fails the run; the input that caused it is kept in
+# build/fuzz/findings/<target>/ and the log in build/fuzz/runs/<target>.log.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-seconds=${FUZZ_SECONDS:-120}
-targets=(bindingfile slottext console unreadlines)
+seconds=${FUZZ_SECONDS:-68}
+targets=(bindingfile slottext console unreadlines nametext namesfile garagechange)
 
 cmake --preset fuzz
 cmake --build --preset fuzz
