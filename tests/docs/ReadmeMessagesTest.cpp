@@ -1,5 +1,6 @@
-// Every text the README's player part puts in double quotes is one the product
-// prints or draws: a message, a label, a header. A quote is read as the product
+// Every text a player reads in double quotes is one the product prints or draws: a
+// message, a label, a header. The player reads the README's player part, the
+// players' page (docs/players.md) and the release's README. A quote is read as the product
 // builds its texts, from pieces: string literals of plugin/, bindings/ and ui/,
 // joined end to end (as "Binding not stored: " + "it contains ';'" is), a literal
 // cut at a printf conversion, with a number in the conversion's place ("Preset 4"
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Texts of BakkesMod's own window that the player part quotes.
+// Texts of BakkesMod's own window that the players' texts quote.
 const std::set<std::string> kLoaderTexts = {"Plugins"};
 
 std::string fileText(const fs::path& path) {
@@ -169,20 +170,44 @@ bool productSays(const std::string& quote, const std::vector<std::string>& piece
     return true;
 }
 
-// The player part's double-quoted texts, its lines joined as a reader reads them;
-// code spans are commands and file contents, not texts shown.
-std::vector<std::string> playerPartQuotes(const std::string& readme) {
-    const std::size_t start = readme.find("## For players");
-    const std::size_t end = readme.find("## For developers");
+// A text the player reads: a whole file, or the part of it from the line `from` up
+// to the line `to`.
+struct PlayersText {
+    const char* path; // from the source tree's top
+    const char* from; // null: the whole file
+    const char* to;
+};
+
+const PlayersText kPlayersTexts[] = {
+    {"README.md", "## For players", "## For developers"},
+    {"docs/players.md", nullptr, nullptr},
+    {"scripts/release/README.txt", nullptr, nullptr},
+};
+
+// The part the player reads; empty when its first heading is gone.
+std::string playersPart(const PlayersText& text, const std::string& file) {
+    if (text.from == nullptr) {
+        return file;
+    }
+    const std::size_t start = file.find(text.from);
+    if (start == std::string::npos) {
+        return {};
+    }
+    return file.substr(start, file.find(text.to, start) - start);
+}
+
+// The part's double-quoted texts, its lines joined as a reader reads them; code
+// spans are commands and file contents, not texts shown.
+std::vector<std::string> quotesOf(const std::string& source) {
     // One line, each line break with the blanks around it read as one space, and
     // no code spans.
     std::string part;
     bool inCode = false;
-    for (const char c : readme.substr(start, end - start)) {
+    for (const char c : source) {
         if (c == '`') {
             inCode = !inCode;
         } else if (!inCode) {
-            const bool blank = c == ' ' || c == '\n';
+            const bool blank = c == ' ' || c == '\n' || c == '\r';
             if (!(blank && (part.empty() || part.back() == ' '))) {
                 part += blank ? ' ' : c;
             }
@@ -230,16 +255,29 @@ TEST(ReadmeMessages, MatcherReadsTextsAsTheProductBuildsThem) {
     }
 }
 
-TEST(ReadmeMessages, PlayerPartQuotesOnlyWhatTheProductSays) {
-    const std::vector<std::string> quotes = playerPartQuotes(fileText(fs::path(GORVANE_SOURCE_ROOT) / "README.md"));
-    ASSERT_FALSE(quotes.empty()) << "the player part quotes nothing: is it still headed \"## For players\"?";
+TEST(ReadmeMessages, PlayersTextsQuoteOnlyWhatTheProductSays) {
     const std::vector<std::string> pieces = productPieces();
-    for (const std::string& quote : quotes) {
-        if (kLoaderTexts.count(quote) == 0) {
-            EXPECT_TRUE(productSays(quote, pieces))
-                << "the README quotes \"" << quote << "\", which Gorvane never says";
+    for (const PlayersText& text : kPlayersTexts) {
+        SCOPED_TRACE(text.path);
+        const std::string file = fileText(fs::path(GORVANE_SOURCE_ROOT) / text.path);
+        const std::vector<std::string> quotes = quotesOf(playersPart(text, file));
+        EXPECT_FALSE(quotes.empty()) << text.path << " quotes nothing: is it there, and still headed as above?";
+        for (const std::string& quote : quotes) {
+            if (kLoaderTexts.count(quote) == 0) {
+                EXPECT_TRUE(productSays(quote, pieces))
+                    << text.path << " quotes \"" << quote << "\", which Gorvane never says";
+            }
         }
     }
+}
+
+// The quotes of a text are read as a player reads them: across line ends, whatever
+// the file's line ends, and outside code spans and fenced blocks only.
+TEST(ReadmeMessages, QuotesAreReadAcrossLinesAndOutsideCode) {
+    const std::string text = "Press \"Add\r\n   Binding\" or type `gv_bind 3 \"a b\"`.\n"
+                             "```\nBound \"x y\"\n```\n"
+                             "Then \"Undo\".\n";
+    EXPECT_EQ(quotesOf(text), (std::vector<std::string>{"Add Binding", "Undo"}));
 }
 
 } // namespace
