@@ -415,6 +415,11 @@ void drawBindCurrentLook(std::int32_t equipped, const BindCurrentFeedback& feedb
 
 void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits, SettingsPanelRequests& requests) {
     ImGui::Text("Total bindings: %d", static_cast<int>(edits.bindings.size()));
+    // A backup copied back, or the file edited by hand, is taken at any time.
+    ImGui::SameLine();
+    if (ImGui::Button("Load the file again")) {
+        requests.reloadBindings = true;
+    }
     // Shown for the game's own preset indexes, 0 and up; a binding of a slot below 0
     // is still marked equipped in its header.
     if (view.equippedSlot && *view.equippedSlot >= 0) {

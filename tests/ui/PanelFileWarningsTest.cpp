@@ -113,4 +113,15 @@ TEST_F(PanelFileWarnings, LoadAgainLoadsTheFileOnceItCanBeRead) {
     EXPECT_EQ(bindingFileBytes(), "0 next\r\n4 theirs\r\n") << "the next save works";
 }
 
+// Beside the count of bindings, "Load the file again" takes a file the player changed at any time,
+// not only while it could not be read.
+TEST_F(PanelFileWarnings, LoadTheFileAgainTakesAHandEditAtAnyTime) {
+    loadPluginWithBindingFile("0 old\r\n");
+    ASSERT_TRUE(writeFileBytes(bindingFile(), "0 edited\r\n3 added\r\n"));
+    driver.click("Load the file again");
+    driver.frame();
+    EXPECT_EQ(fieldsOf(window).bindings, (gorvane::BindingTable{{0, "edited"}, {3, "added"}}));
+    EXPECT_EQ(bindingFileBytes(), "0 edited\r\n3 added\r\n") << "taken as it is, not written over";
+}
+
 } // namespace

@@ -238,8 +238,8 @@ Part threeBindings(const Colours& c, const Part& underPreset1) {
 // look" says the press would replace it; after one, what it did shows under it
 // instead (`pressed`).
 Part threeBindingsStatus(const Colours& c, const Part& pressed = {}) {
-    const Part start = {line("Total bindings: 3", c.text), line("Currently equipped: Preset 3", c.text),
-                        wrapped("Last applied: Preset 3", c.text)};
+    const Part start = {line("Total bindings: 3", c.text), on("Load the file again", c.text),
+                        line("Currently equipped: Preset 3", c.text), wrapped("Last applied: Preset 3", c.text)};
     if (!pressed.empty()) {
         return start + Part{line("Bind current look to Preset 3", c.text)} + pressed;
     }
@@ -317,7 +317,7 @@ const PageState kStates[] = {
     {"EmptyTable", [](PanelLayout&) {},
      [](const Colours& c, const std::string&) {
          return top(c) + Part{line("No bindings yet. Add one below!", c.disabled)} + newBindingForm(c) +
-                Part{line("Total bindings: 0", c.text)} + helpAndAbout(c, false);
+                Part{line("Total bindings: 0", c.text), on("Load the file again", c.text)} + helpAndAbout(c, false);
      }},
     {"ThreeBindingsOneEquipped", [](PanelLayout& t) { t.bindThreeAndEquipOne(); },
      [](const Colours& c, const std::string&) {
@@ -377,6 +377,7 @@ const PageState kStates[] = {
          return top(c) + Part{line("Preset 1 (Equipped)", c.text)} + viewForm + newBindingForm(c) +
                 Part{
                     line("Total bindings: 1", c.text),
+                    on("Load the file again", c.text),
                     line("Currently equipped: Preset 1", c.text),
                     wrapped("Preset 1's code was not applied: it contains ';'", kWarning),
                     wrapped("Switching is off: equipping a preset applies nothing.", c.disabled),
@@ -429,6 +430,7 @@ const PageState kStates[] = {
                 newBindingForm(c) +
                 Part{
                     line("Total bindings: 2", c.text),
+                    on("Load the file again", c.text),
                     line("Currently equipped: Preset 3", c.text),
                     wrapped("Last applied: Preset 3", c.text),
                     wrapped("Preset 3 already has a code: 'Bind current look' will replace it with the look worn now.",
@@ -448,7 +450,7 @@ const PageState kStates[] = {
              line("Load again", c.text),
          };
          return top(c, warning) + Part{line("No bindings yet. Add one below!", c.disabled)} + newBindingForm(c) +
-                Part{line("Total bindings: 0", c.text)} + helpAndAbout(c, false);
+                Part{line("Total bindings: 0", c.text), on("Load the file again", c.text)} + helpAndAbout(c, false);
      }},
     {"FailedSaveWarning", [](PanelLayout& t) { t.failOneSave(); },
      [](const Colours& c, const std::string& bindingFile) {
@@ -459,7 +461,7 @@ const PageState kStates[] = {
                      c.text),
          };
          return top(c, warning) + Part{line("Preset 1", c.text)} + newBindingForm(c) +
-                Part{line("Total bindings: 1", c.text)} + helpAndAbout(c, false);
+                Part{line("Total bindings: 1", c.text), on("Load the file again", c.text)} + helpAndAbout(c, false);
      }},
 };
 
