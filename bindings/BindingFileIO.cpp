@@ -16,7 +16,6 @@
 #ifdef _WIN32
 #  include <fcntl.h>
 #  include <io.h>
-#  include <windows.h>
 #else
 #  include <fcntl.h>
 #  include <unistd.h>
@@ -106,25 +105,8 @@ bool saveBindingFile(const std::filesystem::path& path, const BindingTable& tabl
     return !saveBindingBytes(path, formatBindings(table));
 }
 
-std::optional<std::string> saveBindingBytes(const std::filesystem::path& path, std::string_view bytes) {
-    if (replaceFileContents(path, bytes)) {
-        return std::nullopt;
-    }
-    // The failed call's error, read before anything else can change it.
-#ifdef _WIN32
-    const int error = static_cast<int>(::GetLastError());
-#else
-    const int error = errno;
-#endif
-    std::string reason = std::system_category().message(error);
-    // Putting the error into words may change it (the system's message lookup sets
-    // its own): the caller still learns the failed call's error.
-#ifdef _WIN32
-    ::SetLastError(static_cast<DWORD>(error));
-#else
-    errno = error;
-#endif
-    return reason;
+std::error_code saveBindingBytes(const std::filesystem::path& path, std::string_view bytes) {
+    return replaceFileContents(path, bytes);
 }
 
 } // namespace gorvane
