@@ -5,7 +5,6 @@
 #include "bindings/BindingFileIO.h"
 
 #include <cerrno>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -47,13 +46,18 @@ void closeFile(int fd) {
 }
 #endif
 
-// The file's bytes, or nothing when it cannot be read whole; errno then says why.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+// The error of the call that has just failed: errno, which the C runtime sets on
+// Windows too.
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+// Reads the whole file into `bytes`: none, or the error of the call that failed.
+std::error_code readWholeFile(const std::filesystem::path& path, std::string& bytes) {
     const int fd = openForReading(path);
     if (fd < 0) {
-        return std::nullopt;
+        return lastError();
     }
-    std::string bytes;
     char buffer[16 * 1024];
     for (;;) {
         const long got = readSome(fd, buffer, sizeof buffer);
@@ -62,10 +66,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
         }
         if (got < 0) {
             // A folder opens on Linux and fails here, as does an I/O error.
-            const int error = errno;
+            const std::error_code error = lastError();
             closeFile(fd);
-            errno = error;
-            return std::nullopt;
+            return error;
         }
         if (got == 0) {
             break;
@@ -73,7 +76,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     closeFile(fd);
-    return bytes;
+    return {};
 }
 
 } // namespace
@@ -83,11 +86,11 @@ std::string saveFailedMessage(const std::string& path, const std::string& reason
 }
 
 FileRead readBindingBytes(const std::filesystem::path& path) {
-    std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
-        return {errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable, {}};
+    std::string bytes;
+    if (const std::error_code error = readWholeFile(path, bytes)) {
+        return {error == std::errc::no_such_file_or_directory ? LoadResult::Missing : LoadResult::Unreadable, {}};
     }
-    return {LoadResult::Loaded, std::move(*bytes)};
+    return {LoadResult::Loaded, std::move(bytes)};
 }
 
 LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table, UnreadLines* unread) {
