@@ -5,7 +5,6 @@
 #include "bindings/BindingFileIO.h"
 
 #include <cerrno>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -16,7 +15,6 @@
 #ifdef _WIN32
 #  include <fcntl.h>
 #  include <io.h>
-#  include <windows.h>
 #else
 #  include <fcntl.h>
 #  include <unistd.h>
@@ -48,13 +46,18 @@ void closeFile(int fd) {
 }
 #endif
 
-// The file's bytes, or nothing when it cannot be read whole; errno then says why.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+// The error of the call that has just failed: errno, which the C runtime sets on
+// Windows too.
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+// Reads the whole file into `bytes`: none, or the error of the call that failed.
+std::error_code readWholeFile(const std::filesystem::path& path, std::string& bytes) {
     const int fd = openForReading(path);
     if (fd < 0) {
-        return std::nullopt;
+        return lastError();
     }
-    std::string bytes;
     char buffer[16 * 1024];
     for (;;) {
         const long got = readSome(fd, buffer, sizeof buffer);
@@ -63,10 +66,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
         }
         if (got < 0) {
             // A folder opens on Linux and fails here, as does an I/O error.
-            const int error = errno;
+            const std::error_code error = lastError();
             closeFile(fd);
-            errno = error;
-            return std::nullopt;
+            return error;
         }
         if (got == 0) {
             break;
@@ -74,7 +76,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     closeFile(fd);
-    return bytes;
+    return {};
 }
 
 } // namespace
@@ -84,11 +86,11 @@ std::string saveFailedMessage(const std::string& path, const std::string& reason
 }
 
 FileRead readBindingBytes(const std::filesystem::path& path) {
-    std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
-        return {errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable, {}};
+    std::string bytes;
+    if (const std::error_code error = readWholeFile(path, bytes)) {
+        return {error == std::errc::no_such_file_or_directory ? LoadResult::Missing : LoadResult::Unreadable, {}};
     }
-    return {LoadResult::Loaded, std::move(*bytes)};
+    return {LoadResult::Loaded, std::move(bytes)};
 }
 
 LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& table, UnreadLines* unread) {
@@ -106,25 +108,8 @@ bool saveBindingFile(const std::filesystem::path& path, const BindingTable& tabl
     return !saveBindingBytes(path, formatBindings(table));
 }
 
-std::optional<std::string> saveBindingBytes(const std::filesystem::path& path, std::string_view bytes) {
-    if (replaceFileContents(path, bytes)) {
-        return std::nullopt;
-    }
-    // The failed call's error, read before anything else can change it.
-#ifdef _WIN32
-    const int error = static_cast<int>(::GetLastError());
-#else
-    const int error = errno;
-#endif
-    std::string reason = std::system_category().message(error);
-    // Putting the error into words may change it (the system's message lookup sets
-    // its own): the caller still learns the failed call's error.
-#ifdef _WIN32
-    ::SetLastError(static_cast<DWORD>(error));
-#else
-    errno = error;
-#endif
-    return reason;
+std::error_code saveBindingBytes(const std::filesystem::path& path, std::string_view bytes) {
+    return replaceFileContents(path, bytes);
 }
 
 } // namespace gorvane

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "bindings/BindingFile.h"
 #include "bindings/BindingTable.h"
@@ -44,8 +44,8 @@ LoadResult loadBindingFile(const std::filesystem::path& path, BindingTable& tabl
 // old file stays as it was and false is returned.
 bool saveBindingFile(const std::filesystem::path& path, const BindingTable& table);
 
-// The same for bytes already formatted: nothing when they are in place, else why
-// not, in the system's own words (errno's message; GetLastError's on Windows).
-std::optional<std::string> saveBindingBytes(const std::filesystem::path& path, std::string_view bytes);
+// The same for bytes already formatted: none when they are in place, else the failed
+// call's error, whose message() is the reason saveFailedMessage gives.
+std::error_code saveBindingBytes(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace gorvane

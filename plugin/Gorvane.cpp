@@ -408,10 +408,10 @@ void Gorvane::writeTable(const std::filesystem::path& file, std::vector<std::str
         lastChange = changeCount;
     }
     saveReached(SaveStep::Formatted);
-    const std::optional<std::string> reason = saveBindingBytes(file, bytes);
+    const std::error_code error = saveBindingBytes(file, bytes);
     std::string failure;
-    if (reason) {
-        failure = saveFailedMessage(file.u8string(), *reason);
+    if (error) {
+        failure = saveFailedMessage(file.u8string(), error.message());
         said.push_back(failure);
     } else {
         knownFileBytes = std::move(bytes);
@@ -419,7 +419,7 @@ void Gorvane::writeTable(const std::filesystem::path& file, std::vector<std::str
     // Under the save lock, so the page shows the outcome of the last save.
     const MutexLock guard(stateMutex);
     saveFailure = failure;
-    if (!reason) {
+    if (!error) {
         forgetSavedChanges(changedSinceSave, lastChange);
     }
 }

@@ -31,6 +31,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -506,23 +507,23 @@ BindingTable newTableFor(const Situation& situation, const fs::path& target) {
     return newTableOfSize(situation.newSize == NewSize::oldFileSpace ? space : space / 2);
 }
 
-// The plain truncating rewrite every save is measured against.
-bool plainRewrite(const fs::path& target, const std::string& bytes) {
+// The plain truncating rewrite every save is measured against: none, or the failed
+// call's error.
+std::error_code plainRewrite(const fs::path& target, const std::string& bytes) {
     const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return false;
+        return {errno, std::generic_category()};
     }
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
         if (written <= 0) {
-            const int error = errno;
+            const std::error_code error(errno, std::generic_category());
             close(fd);
-            errno = error;
-            return false;
+            return error;
         }
         done += static_cast<std::size_t>(written);
     }
-    return close(fd) == 0;
+    return close(fd) == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
 }
 
 struct SaveResult {
@@ -617,9 +618,9 @@ TEST(SaveAgainstPlainRewrite, NeverDoesWorse) {
                         }
                     }
                     const int descriptors = openDescriptors();
-                    const bool saved = byGorvane ? saveBindingFile(target, table) : plainRewrite(target, bytes);
-                    const int error = saved ? 0 : errno;
-                    return SaveResult{saved, error, openDescriptors() - descriptors};
+                    const std::error_code error =
+                        byGorvane ? saveBindingBytes(target, bytes) : plainRewrite(target, bytes);
+                    return SaveResult{!error, error.value(), openDescriptors() - descriptors};
                 },
                 result));
             after[byGorvane] = snapshot(folder.path(), oldBytes, bytes);

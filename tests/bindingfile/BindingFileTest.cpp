@@ -7,6 +7,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -167,27 +168,15 @@ std::vector<std::string> treeOf(const std::filesystem::path& root) {
     return lines;
 }
 
-// The error a failed save leaves: GetLastError on Windows, errno elsewhere, with the
-// values a plain rewrite meets in each situation below.
+// The error a failed save returns: GetLastError's on Windows, errno's elsewhere, with
+// the values a plain rewrite meets in each situation below.
 #ifdef _WIN32
 using SystemError = DWORD;
-SystemError lastSystemError() {
-    return GetLastError();
-}
-void clearSystemError() {
-    SetLastError(0);
-}
 constexpr SystemError kFolderInTheWay = ERROR_ACCESS_DENIED;
 constexpr SystemError kNoSuchFolder = ERROR_PATH_NOT_FOUND;
 constexpr SystemError kFileInTheWay = ERROR_PATH_NOT_FOUND;
 #else
 using SystemError = int;
-SystemError lastSystemError() {
-    return errno;
-}
-void clearSystemError() {
-    errno = 0;
-}
 constexpr SystemError kFolderInTheWay = EISDIR;
 constexpr SystemError kNoSuchFolder = ENOENT;
 constexpr SystemError kFileInTheWay = ENOTDIR;
@@ -225,9 +214,9 @@ TEST_F(BindingFileOnDisk, SaveThatCannotBeMadeChangesNothing) {
         TempFolder fresh;
         const std::filesystem::path target = c.build(fresh.path());
         const std::vector<std::string> before = treeOf(fresh.path());
-        clearSystemError();
-        EXPECT_FALSE(saveBindingFile(target, {{2, "new"}}));
-        EXPECT_EQ(lastSystemError(), c.error);
+        const std::error_code error = saveBindingBytes(target, formatBindings({{2, "new"}}));
+        EXPECT_TRUE(error) << "the save reported success";
+        EXPECT_EQ(static_cast<SystemError>(error.value()), c.error);
         EXPECT_EQ(treeOf(fresh.path()), before);
     }
 }
@@ -295,8 +284,9 @@ TEST_F(BindingFileOnDisk, WindowsAttributesOfTheOldFile) {
         ASSERT_TRUE(SetFileAttributesW(file.c_str(), c.attributes));
         ASSERT_EQ(GetFileAttributesW(file.c_str()) & c.attributes, c.attributes);
 
-        const bool saved = saveBindingFile(file, {{2, "new"}});
-        const DWORD error = GetLastError();
+        const std::error_code saveError = saveBindingBytes(file, formatBindings({{2, "new"}}));
+        const bool saved = !saveError;
+        const DWORD error = static_cast<DWORD>(saveError.value());
         EXPECT_EQ(saved, c.saves);
         if (!saved) {
             EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));

@@ -1,11 +1,14 @@
 // Saves the new fault table over the binding file named on the command line, with the
 // preloaded fault library armed around the save only, and prints one line for the
-// test: whether the save reported success, its errno, and the library's report.
+// test: whether the save reported success, its error (an errno), and the library's
+// report.
 #include <dlfcn.h>
 
-#include <cerrno>
 #include <cstdio>
+#include <string>
+#include <system_error>
 
+#include "bindings/BindingFile.h"
 #include "bindings/BindingFileIO.h"
 #include "tests/faultinject/FaultInjection.h"
 #include "tests/faultinject/FaultTables.h"
@@ -24,11 +27,12 @@ int main(int argc, char** argv) {
         return 3;
     }
     const std::filesystem::path file = argv[1];
-    const BindingTable table = newFaultTable();
+    const std::string bytes = formatBindings(newFaultTable());
     arm();
-    const bool saved = saveBindingFile(file, table);
-    const int saveErrno = errno;
+    const std::error_code error = saveBindingBytes(file, bytes);
     const FaultReport report = disarm();
+    const bool saved = !error;
+    const int saveErrno = error.value();
     std::printf("saved=%d errno=%d calls=%d faults=%d first=%s firsterrno=%d renamed-before-fault=%d "
                 "wrote-before-fault=%d\n",
                 saved ? 1 : 0, saved ? 0 : saveErrno, report.callsCounted, report.faultsInjected,

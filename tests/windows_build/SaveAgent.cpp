@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "bindings/BindingFile.h"
 #include "bindings/BindingFileIO.h"
@@ -82,15 +83,14 @@ int save(const std::wstring& how, const wchar_t* target, const wchar_t* tableFil
     if (bytes != tableBytes) {
         return askedWrongly("the table file is not in the form a save writes");
     }
-    bool saved = false;
     if (how == L"gorvane") {
-        saved = saveBindingFile(target, table);
-    } else if (how == L"plain") {
-        saved = plainWrite(target, bytes);
-    } else {
-        return askedWrongly("save how? gorvane or plain");
+        const std::error_code error = saveBindingBytes(target, bytes);
+        return error ? answer("failed", static_cast<DWORD>(error.value())) : answer("saved");
     }
-    return saved ? answer("saved") : answer("failed", GetLastError());
+    if (how == L"plain") {
+        return plainWrite(target, bytes) ? answer("saved") : answer("failed", GetLastError());
+    }
+    return askedWrongly("save how? gorvane or plain");
 }
 
 int hold(const wchar_t* path) {
