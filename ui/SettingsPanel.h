@@ -9,6 +9,7 @@
 
 #include "bindings/BindingChanges.h"
 #include "bindings/BindingTable.h"
+#include "bindings/GarageMemory.h"
 #include "bindings/Mutex.h"
 #include "bindings/PresetSwitching.h"
 
@@ -46,9 +47,11 @@ extern ThreadRole renderThread;
 // plug-in's fields holds their lock.
 struct SettingsPanelEdits {
     SettingsPanelEdits(BindingTable& table, std::optional<std::int32_t>& editing, std::string& newCode,
-                       std::string& editCode, bool& enabledSwitch, bool& verboseSwitch, AddFeedback& feedback)
+                       std::string& editCode, bool& enabledSwitch, bool& verboseSwitch, AddFeedback& feedback,
+                       GarageMemory& garageMemory, bool& followSwitch, std::vector<std::string>& notes)
         : bindings(table), editingSlot(editing), newCodeBuffer(newCode), editCodeBuffer(editCode),
-          enabled(enabledSwitch), verbose(verboseSwitch), addFeedback(feedback) {}
+          enabled(enabledSwitch), verbose(verboseSwitch), addFeedback(feedback), garage(garageMemory),
+          followPresets(followSwitch), garageNotes(notes) {}
 
     BindingTable& bindings;
     std::optional<std::int32_t>& editingSlot; // none: no binding in edit mode
@@ -59,15 +62,23 @@ struct SettingsPanelEdits {
     bool& enabled;
     bool& verbose; // gv_verbose's checkbox
     AddFeedback& addFeedback;
+    // The garage's names as last read, shown beside the bindings; the bindings set
+    // aside, which the player binds again or removes from the page.
+    GarageMemory& garage;
+    bool& followPresets; // gv_follow_presets' checkbox
+    // What the reads of the garage told, until "Dismiss".
+    std::vector<std::string>& garageNotes;
 };
 
 // What the page only shows; built by a constructor, as the edits are.
 struct SettingsPanelView {
     SettingsPanelView(std::optional<std::int32_t> equipped, bool fileUnread, const std::string& filePath,
                       const std::string& linesNote, const std::string& failure, std::optional<AppliedCode> applied,
-                      const BindCurrentFeedback& bindCurrent, const std::optional<RemovedBinding>& removed)
+                      const BindCurrentFeedback& bindCurrent, const std::optional<RemovedBinding>& removed,
+                      const std::string& namesPath)
         : equippedSlot(equipped), bindingFileUnread(fileUnread), bindingFilePath(filePath), unreadLinesNote(linesNote),
-          saveFailure(failure), lastApplied(applied), bindCurrentFeedback(bindCurrent), undoOffer(removed) {}
+          saveFailure(failure), lastApplied(applied), bindCurrentFeedback(bindCurrent), undoOffer(removed),
+          namesFilePath(namesPath) {}
 
     // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
@@ -79,6 +90,7 @@ struct SettingsPanelView {
     std::optional<AppliedCode> lastApplied; // none: no code applied yet
     const BindCurrentFeedback& bindCurrentFeedback;
     const std::optional<RemovedBinding>& undoOffer; // none: nothing to undo
+    const std::string& namesFilePath;               // where the garage's names are kept, for Help
 };
 
 // What the plug-in must do once the page is drawn.
@@ -87,6 +99,11 @@ struct SettingsPanelRequests {
     bool enabledClicked = false; // the checkbox flipped `enabled`
     bool verboseClicked = false; // the checkbox flipped `verbose`
     bool reloadBindings = false; // "Load again": load the binding file again
+    bool followClicked = false;  // the checkbox flipped `followPresets`
+    // The page was opened (it was not drawn on the frame before), or a binding was
+    // made from a set-aside one: the garage's names are to be read again.
+    bool readGarage = false;
+    bool asideChanged = false; // a set-aside binding was bound again or removed
     // "Bind current look to Preset N" was pressed for this slot: bind the code Item
     // Mod wears now, which only the host can tell.
     std::optional<std::int32_t> bindCurrentSlot;
