@@ -39,19 +39,20 @@ std::optional<Result> withPresets(GameWrapper& game, Read&& read) {
 } // namespace
 
 std::optional<std::vector<std::string>> readGarageList(GameWrapper& game) {
-    return withPresets<std::vector<std::string>>(game, [](ArrayWrapper<LoadoutSetWrapper>& presets,
-                                                          std::int32_t count) -> std::optional<std::vector<std::string>> {
-        std::vector<std::string> names;
-        names.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t index = 0; index < count; ++index) {
-            std::optional<std::string> name = nameAt(presets, index);
-            if (!name) {
-                return std::nullopt;
+    return withPresets<std::vector<std::string>>(
+        game,
+        [](ArrayWrapper<LoadoutSetWrapper>& presets, std::int32_t count) -> std::optional<std::vector<std::string>> {
+            std::vector<std::string> names;
+            names.reserve(static_cast<std::size_t>(count));
+            for (std::int32_t index = 0; index < count; ++index) {
+                std::optional<std::string> name = nameAt(presets, index);
+                if (!name) {
+                    return std::nullopt;
+                }
+                names.push_back(std::move(*name));
             }
-            names.push_back(std::move(*name));
-        }
-        return names;
-    });
+            return names;
+        });
 }
 
 std::optional<PresetNameRead> readPresetName(GameWrapper& game, std::int32_t index) {

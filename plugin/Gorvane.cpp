@@ -35,6 +35,20 @@ namespace {
 // address is what getPlugin gives the host.
 std::shared_ptr<Gorvane> pluginHolder;
 
+// Writes either file crash-safe. Written, the bytes are what Gorvane knows the file
+// holds; failed, the line that says why is said and given back for the page.
+std::string writeKnownBytes(const std::filesystem::path& file, std::string bytes, std::optional<std::string>& known,
+                            std::string (*failedText)(const std::string& path, const std::string& reason),
+                            std::vector<std::string>& said) {
+    const std::error_code error = saveBindingBytes(file, bytes);
+    if (!error) {
+        known = std::move(bytes);
+        return {};
+    }
+    said.push_back(failedText(file.u8string(), error.message()));
+    return said.back();
+}
+
 // The names file is kept beside the binding file.
 std::filesystem::path namesFileBeside(const std::filesystem::path& bindingFile) {
     return bindingFile.parent_path() / kNamesFileName;
@@ -469,18 +483,11 @@ void Gorvane::writeTable(const std::filesystem::path& file, std::vector<std::str
         lastChange = changeCount;
     }
     saveReached(SaveStep::Formatted);
-    const std::error_code error = saveBindingBytes(file, bytes);
-    std::string failure;
-    if (error) {
-        failure = saveFailedMessage(file.u8string(), error.message());
-        said.push_back(failure);
-    } else {
-        knownFileBytes = std::move(bytes);
-    }
+    const std::string failure = writeKnownBytes(file, std::move(bytes), knownFileBytes, saveFailedMessage, said);
     // Under the save lock, so the page shows the outcome of the last save.
     const MutexLock guard(stateMutex);
     saveFailure = failure;
-    if (!error) {
+    if (failure.empty()) {
         forgetSavedChanges(changedSinceSave, lastChange);
     }
 }
@@ -585,14 +592,7 @@ void Gorvane::writeNames(const std::filesystem::path& file, std::vector<std::str
     if (knownNamesBytes == bytes || (!knownNamesBytes && nothingToKeep)) {
         return;
     }
-    const std::error_code error = saveBindingBytes(file, bytes);
-    std::string failure;
-    if (error) {
-        failure = namesSaveFailedText(file.u8string(), error.message());
-        said.push_back(failure);
-    } else {
-        knownNamesBytes = std::move(bytes);
-    }
+    std::string failure = writeKnownBytes(file, std::move(bytes), knownNamesBytes, namesSaveFailedText, said);
     const MutexLock guard(stateMutex);
     namesSaveFailure = std::move(failure);
 }

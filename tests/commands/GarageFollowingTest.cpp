@@ -81,8 +81,8 @@ struct Equip {
 std::vector<Equip> byNumber(const Lines& codes) {
     std::vector<Equip> equips;
     for (std::size_t index = 0; index < codes.size(); ++index) {
-        equips.push_back({static_cast<int>(index),
-                          codes[index].empty() ? std::nullopt : std::optional<std::string>(codes[index])});
+        equips.push_back(
+            {static_cast<int>(index), codes[index].empty() ? std::nullopt : std::optional<std::string>(codes[index])});
     }
     return equips;
 }
@@ -92,13 +92,13 @@ struct Row {
     Lines garage;
     std::string bindingFile;
     NamesAtLoad namesAtLoad;
-    std::string namesBytes; // the names file at load, with NamesAtLoad::Bytes
+    std::string namesBytes;                                 // the names file at load, with NamesAtLoad::Bytes
     std::vector<std::pair<std::string, std::string>> saved; // saved settings
-    Lines loadTold;                                          // said by the load and its read
-    std::optional<std::string> handEdit;                     // the binding file written by hand after load
-    Lines change;                                            // console lines, their output not checked
-    int readAt;                                              // the equip whose read sees the change
-    Lines told;                                              // what that equip says
+    Lines loadTold;                                         // said by the load and its read
+    std::optional<std::string> handEdit;                    // the binding file written by hand after load
+    Lines change;                                           // console lines, their output not checked
+    int readAt;                                             // the equip whose read sees the change
+    Lines told;                                             // what that equip says
     std::string bindingFileAfter;
     std::optional<std::string> namesAfter; // none: no names file (with NamesAtLoad::Folder, still a folder)
     std::vector<Equip> equips;
@@ -154,103 +154,304 @@ protected:
 TEST_F(GarageFollowing, EachScenarioFollowsAsDesigned) {
     const std::string rowTwoNames = presets({"Red", "Green", "Gold", "Black"}) + aside(1, "gone", "Blue", "c1");
     // The list lost a name's quotes: no list, so all five preset lines are left out.
-    const std::string damagedList = presets({"Red", "Blue"}) + "preset 2 Green\r\n" + preset(3, "Gold") +
-                                    preset(4, "Black");
+    const std::string damagedList =
+        presets({"Red", "Blue"}) + "preset 2 Green\r\n" + preset(3, "Gold") + preset(4, "Black");
     const Row rows[] = {
-        {"1 delete Green", kFive, kFiveBound, NamesAtLoad::None, "", {}, {}, std::nullopt, {"garage_delete 2"}, 0,
-         kGreenDeletedTold, kGreenDeletedBindings, kGreenDeletedNames + aside(2, "gone", "Green", "c2"),
-         byNumber({"c0", "c1", "c3", "c4"}), std::nullopt},
-        {"2 delete the one bound preset", kFive, "1 c1\r\n", NamesAtLoad::None, "", {}, {}, std::nullopt,
-         {"garage_delete 1"}, 0, {gone("Blue", 2)}, "", rowTwoNames, byNumber({"", "", "", ""}), std::nullopt},
-        {"3 delete the last", kFive, kFiveBound, NamesAtLoad::None, "", {}, {}, std::nullopt, {"garage_delete 4"}, 0,
-         {gone("Black", 5)}, "0 c0\r\n1 c1\r\n2 c2\r\n3 c3\r\n",
+        {"1 delete Green",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_delete 2"},
+         0,
+         kGreenDeletedTold,
+         kGreenDeletedBindings,
+         kGreenDeletedNames + aside(2, "gone", "Green", "c2"),
+         byNumber({"c0", "c1", "c3", "c4"}),
+         std::nullopt},
+        {"2 delete the one bound preset",
+         kFive,
+         "1 c1\r\n",
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_delete 1"},
+         0,
+         {gone("Blue", 2)},
+         "",
+         rowTwoNames,
+         byNumber({"", "", "", ""}),
+         std::nullopt},
+        {"3 delete the last",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_delete 4"},
+         0,
+         {gone("Black", 5)},
+         "0 c0\r\n1 c1\r\n2 c2\r\n3 c3\r\n",
          presets({"Red", "Blue", "Green", "Gold"}) + bound(0, "Red", "c0") + bound(1, "Blue", "c1") +
              bound(2, "Green", "c2") + bound(3, "Gold", "c3") + aside(4, "gone", "Black", "c4"),
-         byNumber({"c0", "c1", "c2", "c3"}), std::nullopt},
-        {"4 add White at the front", kFive, kFiveBound, NamesAtLoad::None, "", {}, {}, std::nullopt,
-         {"garage_add White 0"}, 0,
+         byNumber({"c0", "c1", "c2", "c3"}),
+         std::nullopt},
+        {"4 add White at the front",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_add White 0"},
+         0,
          {moved("Red", 1, 2), moved("Blue", 2, 3), moved("Green", 3, 4), moved("Gold", 4, 5), moved("Black", 5, 6)},
          "1 c0\r\n2 c1\r\n3 c2\r\n4 c3\r\n5 c4\r\n",
          presets({"White", "Red", "Blue", "Green", "Gold", "Black"}) + bound(1, "Red", "c0") + bound(2, "Blue", "c1") +
              bound(3, "Green", "c2") + bound(4, "Gold", "c3") + bound(5, "Black", "c4"),
-         byNumber({"", "c0", "c1", "c2", "c3", "c4"}), std::nullopt},
-        {"5 swap Blue and Gold", kFive, kFiveBound, NamesAtLoad::None, "", {}, {}, std::nullopt, {"garage_swap 1 3"},
-         1, {moved("Blue", 2, 4), moved("Gold", 4, 2)}, "0 c0\r\n1 c3\r\n2 c2\r\n3 c1\r\n4 c4\r\n",
+         byNumber({"", "c0", "c1", "c2", "c3", "c4"}),
+         std::nullopt},
+        {"5 swap Blue and Gold",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_swap 1 3"},
+         1,
+         {moved("Blue", 2, 4), moved("Gold", 4, 2)},
+         "0 c0\r\n1 c3\r\n2 c2\r\n3 c1\r\n4 c4\r\n",
          presets({"Red", "Gold", "Green", "Blue", "Black"}) + bound(0, "Red", "c0") + bound(1, "Gold", "c3") +
              bound(2, "Green", "c2") + bound(3, "Blue", "c1") + bound(4, "Black", "c4"),
-         byNumber({"c0", "c3", "c2", "c1", "c4"}), std::nullopt},
-        {"6 move Blue to the end", kFive, kFiveBound, NamesAtLoad::None, "", {}, {}, std::nullopt,
-         {"garage_move 1 4"}, 1,
+         byNumber({"c0", "c3", "c2", "c1", "c4"}),
+         std::nullopt},
+        {"6 move Blue to the end",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_move 1 4"},
+         1,
          {moved("Blue", 2, 5), moved("Green", 3, 2), moved("Gold", 4, 3), moved("Black", 5, 4)},
          "0 c0\r\n1 c2\r\n2 c3\r\n3 c4\r\n4 c1\r\n",
          presets({"Red", "Green", "Gold", "Black", "Blue"}) + bound(0, "Red", "c0") + bound(1, "Green", "c2") +
              bound(2, "Gold", "c3") + bound(3, "Black", "c4") + bound(4, "Blue", "c1"),
-         byNumber({"c0", "c2", "c3", "c4", "c1"}), std::nullopt},
-        {"7 rename Green to Lime, told at gv_verbose 1", kFive, kFiveBound, NamesAtLoad::None, "",
-         {{"gv_verbose", "1"}}, {kLearned}, std::nullopt, {"garage_rename 2 Lime"}, 2,
-         {"Preset 3 was renamed from \"Green\" to \"Lime\"; its binding stays.", applied(2, "c2")}, kFiveBound,
+         byNumber({"c0", "c2", "c3", "c4", "c1"}),
+         std::nullopt},
+        {"7 rename Green to Lime, told at gv_verbose 1",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {{"gv_verbose", "1"}},
+         {kLearned},
+         std::nullopt,
+         {"garage_rename 2 Lime"},
+         2,
+         {"Preset 3 was renamed from \"Green\" to \"Lime\"; its binding stays.", applied(2, "c2")},
+         kFiveBound,
          presets({"Red", "Blue", "Lime", "Gold", "Black"}) + bound(0, "Red", "c0") + bound(1, "Blue", "c1") +
              bound(2, "Lime", "c2") + bound(3, "Gold", "c3") + bound(4, "Black", "c4"),
-         byNumber({"c0", "c1", "c2", "c3", "c4"}), std::nullopt},
-        {"7 rename Green to Lime, silent at gv_verbose 0", kFive, kFiveBound, NamesAtLoad::None, "", {}, {},
-         std::nullopt, {"garage_rename 2 Lime"}, 2, {}, kFiveBound,
+         byNumber({"c0", "c1", "c2", "c3", "c4"}),
+         std::nullopt},
+        {"7 rename Green to Lime, silent at gv_verbose 0",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_rename 2 Lime"},
+         2,
+         {},
+         kFiveBound,
          presets({"Red", "Blue", "Lime", "Gold", "Black"}) + bound(0, "Red", "c0") + bound(1, "Blue", "c1") +
              bound(2, "Lime", "c2") + bound(3, "Gold", "c3") + bound(4, "Black", "c4"),
-         byNumber({"c0", "c1", "c2", "c3", "c4"}), std::nullopt},
-        {"8 delete Green, then add Green at the end", kFive, kFiveBound, NamesAtLoad::None, "", {}, {}, std::nullopt,
-         {"garage_delete 2", "garage_add Green"}, 2,
+         byNumber({"c0", "c1", "c2", "c3", "c4"}),
+         std::nullopt},
+        {"8 delete Green, then add Green at the end",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_delete 2", "garage_add Green"},
+         2,
          {moved("Green", 3, 5), moved("Gold", 4, 3), moved("Black", 5, 4)},
          "0 c0\r\n1 c1\r\n2 c3\r\n3 c4\r\n4 c2\r\n",
          presets({"Red", "Blue", "Gold", "Black", "Green"}) + bound(0, "Red", "c0") + bound(1, "Blue", "c1") +
              bound(2, "Gold", "c3") + bound(3, "Black", "c4") + bound(4, "Green", "c2"),
-         byNumber({"c0", "c1", "c3", "c4", "c2"}), std::nullopt},
-        {"9 delete Green, then add White at the end", kFive, kFiveBound, NamesAtLoad::None, "", {}, {},
-         std::nullopt, {"garage_delete 2", "garage_add White"}, 2,
-         {held("\"Green\" (Preset 3)", "Gorvane cannot tell where it went"), moved("Gold", 4, 3),
-          moved("Black", 5, 4)},
+         byNumber({"c0", "c1", "c3", "c4", "c2"}),
+         std::nullopt},
+        {"9 delete Green, then add White at the end",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_delete 2", "garage_add White"},
+         2,
+         {held("\"Green\" (Preset 3)", "Gorvane cannot tell where it went"), moved("Gold", 4, 3), moved("Black", 5, 4)},
          kGreenDeletedBindings,
          presets({"Red", "Blue", "Gold", "Black", "White"}) + bound(0, "Red", "c0") + bound(1, "Blue", "c1") +
              bound(2, "Gold", "c3") + bound(3, "Black", "c4") + aside(2, "unexplained", "Green", "c2"),
-         byNumber({"c0", "c1", "c3", "c4", ""}), std::nullopt},
-        {"10 two presets named Red, the first deleted", {"Red", "Red", "Blue"}, "0 c0\r\n2 c2\r\n",
-         NamesAtLoad::None, "", {}, {}, std::nullopt, {"garage_delete 0"}, 0,
-         {held("\"Red\" (Preset 1)", "two presets are named \"Red\""), moved("Blue", 3, 2)}, "1 c2\r\n",
+         byNumber({"c0", "c1", "c3", "c4", ""}),
+         std::nullopt},
+        {"10 two presets named Red, the first deleted",
+         {"Red", "Red", "Blue"},
+         "0 c0\r\n2 c2\r\n",
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_delete 0"},
+         0,
+         {held("\"Red\" (Preset 1)", "two presets are named \"Red\""), moved("Blue", 3, 2)},
+         "1 c2\r\n",
          presets({"Red", "Blue"}) + bound(1, "Blue", "c2") + aside(0, "same-name", "Red", "c0"),
-         byNumber({"", "c2"}), std::nullopt},
-        {"11 garage unreadable", kFive, kFiveBound, NamesAtLoad::None, "", {}, {}, std::nullopt,
-         {"garage_readable 0"}, 2, {}, kFiveBound, kFiveNamed, byNumber({"c0", "c1", "c2", "c3", "c4"}), std::nullopt},
-        {"12 no names file: the first read learns", kFive, kFiveBound, NamesAtLoad::None, "", {{"gv_verbose", "1"}},
-         {kLearned}, std::nullopt,
-         {}, 0, {applied(0, "c0")}, kFiveBound, kFiveNamed, byNumber({"c0", "c1", "c2", "c3", "c4"}), std::nullopt},
-        {"12 then a delete follows as row 1", kFive, kFiveBound, NamesAtLoad::None, "", {}, {}, std::nullopt,
-         {"garage_delete 2"}, 0, kGreenDeletedTold, kGreenDeletedBindings,
-         kGreenDeletedNames + aside(2, "gone", "Green", "c2"), byNumber({"c0", "c1", "c3", "c4"}), std::nullopt},
-        {"13 names file with a damaged list", kFive, kFiveBound, NamesAtLoad::Bytes,
-         damagedList + bound(0, "Red", "c0") + bound(2, "Green", "c2"), {},
+         byNumber({"", "c2"}),
+         std::nullopt},
+        {"11 garage unreadable",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         std::nullopt,
+         {"garage_readable 0"},
+         2,
+         {},
+         kFiveBound,
+         kFiveNamed,
+         byNumber({"c0", "c1", "c2", "c3", "c4"}),
+         std::nullopt},
+        {"12 no names file: the first read learns",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {{"gv_verbose", "1"}},
+         {kLearned},
+         std::nullopt,
+         {},
+         0,
+         {applied(0, "c0")},
+         kFiveBound,
+         kFiveNamed,
+         byNumber({"c0", "c1", "c2", "c3", "c4"}),
+         std::nullopt},
+        {"13 names file with a damaged list",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::Bytes,
+         damagedList + bound(0, "Red", "c0") + bound(2, "Green", "c2"),
+         {},
          {"5 lines of preset_bindings.names.cfg were not loaded; they are kept in " + linesCopy().u8string()},
-         std::nullopt, {}, 0, {}, kFiveBound, kFiveNamed, byNumber({"c0", "c1", "c2", "c3", "c4"}), damagedList},
-        {"13 then a delete follows as row 1", kFive, kFiveBound, NamesAtLoad::Bytes, damagedList, {},
+         std::nullopt,
+         {},
+         0,
+         {},
+         kFiveBound,
+         kFiveNamed,
+         byNumber({"c0", "c1", "c2", "c3", "c4"}),
+         damagedList},
+        {"13 then a delete follows as row 1",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::Bytes,
+         damagedList,
+         {},
          {"5 lines of preset_bindings.names.cfg were not loaded; they are kept in " + linesCopy().u8string()},
-         std::nullopt, {"garage_delete 2"}, 0, kGreenDeletedTold, kGreenDeletedBindings,
-         kGreenDeletedNames + aside(2, "gone", "Green", "c2"), byNumber({"c0", "c1", "c3", "c4"}), damagedList},
-        {"14 names file unreadable, Green deleted", kFive, kFiveBound, NamesAtLoad::Folder, "", {},
-         {kNamesNotLoaded, kNamesNotSaved}, std::nullopt, {"garage_delete 2"}, 0, {kNamesNotSaved}, kFiveBound,
-         std::nullopt, byNumber({"c0", "c1", "c2", "c3"}), std::nullopt},
-        {"15 binding file edited by hand, then Blue deleted", kFive, kFiveBound, NamesAtLoad::None, "", {}, {},
-         "0 c0\r\n1 c1\r\n2 c9\r\n3 c3\r\n4 c4\r\n", {"gv_reload", "garage_equip 2", "garage_delete 1"}, 0,
+         std::nullopt,
+         {"garage_delete 2"},
+         0,
+         kGreenDeletedTold,
+         kGreenDeletedBindings,
+         kGreenDeletedNames + aside(2, "gone", "Green", "c2"),
+         byNumber({"c0", "c1", "c3", "c4"}),
+         damagedList},
+        {"14 names file unreadable, Green deleted",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::Folder,
+         "",
+         {},
+         {kNamesNotLoaded, kNamesNotSaved},
+         std::nullopt,
+         {"garage_delete 2"},
+         0,
+         {kNamesNotSaved},
+         kFiveBound,
+         std::nullopt,
+         byNumber({"c0", "c1", "c2", "c3"}),
+         std::nullopt},
+        {"15 binding file edited by hand, then Blue deleted",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {},
+         {},
+         "0 c0\r\n1 c1\r\n2 c9\r\n3 c3\r\n4 c4\r\n",
+         {"gv_reload", "garage_equip 2", "garage_delete 1"},
+         0,
          {gone("Blue", 2), moved("Green", 3, 2), moved("Gold", 4, 3), moved("Black", 5, 4)},
          "0 c0\r\n1 c9\r\n2 c3\r\n3 c4\r\n",
          presets({"Red", "Green", "Gold", "Black"}) + bound(0, "Red", "c0") + bound(1, "Green", "c9") +
              bound(2, "Gold", "c3") + bound(3, "Black", "c4") + aside(1, "gone", "Blue", "c1"),
-         byNumber({"c0", "c9", "c3", "c4"}), std::nullopt},
-        {"16 following off, Green deleted", kFive, kFiveBound, NamesAtLoad::None, "", {{"gv_follow_presets", "0"}},
-         {}, std::nullopt, {"garage_delete 2"}, 0, {}, kFiveBound,
+         byNumber({"c0", "c9", "c3", "c4"}),
+         std::nullopt},
+        {"16 following off, Green deleted",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {{"gv_follow_presets", "0"}},
+         {},
+         std::nullopt,
+         {"garage_delete 2"},
+         0,
+         {},
+         kFiveBound,
          presets({"Red", "Blue", "Gold", "Black"}) + bound(0, "Red", "c0") + bound(1, "Blue", "c1") +
              bound(2, "Gold", "c2") + bound(3, "Black", "c3"),
-         byNumber({"c0", "c1", "c2", "c3"}), std::nullopt},
-        {"17 switching off, Green deleted, Preset 3 equipped", kFive, kFiveBound, NamesAtLoad::None, "",
-         {{"gv_enabled", "0"}}, {}, std::nullopt, {"garage_delete 2"}, 2, kGreenDeletedTold, kGreenDeletedBindings,
-         kGreenDeletedNames + aside(2, "gone", "Green", "c2"), byNumber({"", "", "", ""}), std::nullopt},
+         byNumber({"c0", "c1", "c2", "c3"}),
+         std::nullopt},
+        {"17 switching off, Green deleted, Preset 3 equipped",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {{"gv_enabled", "0"}},
+         {},
+         std::nullopt,
+         {"garage_delete 2"},
+         2,
+         kGreenDeletedTold,
+         kGreenDeletedBindings,
+         kGreenDeletedNames + aside(2, "gone", "Green", "c2"),
+         byNumber({"", "", "", ""}),
+         std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -298,6 +499,39 @@ TEST_F(GarageFollowing, EachScenarioFollowsAsDesigned) {
             EXPECT_EQ(appliedBy(equip.index), equip.code) << "Preset " << equip.index + 1;
         }
     }
+}
+
+// The five bound, then Green deleted and followed, as scenario 1 leaves them.
+class AfterGreenDeleted : public GarageFollowing {
+protected:
+    void SetUp() override {
+        host.garage().setPresets(kFive);
+        ASSERT_TRUE(writeFileBytes(bindingFile(), kFiveBound));
+        loadAndSettle();
+        run({"garage_delete 2", "garage_equip 0"});
+        settle();
+        ASSERT_EQ(readFileBytes(namesFile()), kGreenDeletedNames + aside(2, "gone", "Green", "c2"));
+    }
+};
+
+// gv_list stays as it was at gv_verbose 0; at 1 it adds the binding set aside.
+TEST_F(AfterGreenDeleted, ListAddsTheBindingsSetAsideAtVerboseOne) {
+    const Lines table = {"Slot 0 -> c0", "Slot 1 -> c1", "Slot 2 -> c3", "Slot 3 -> c4"};
+    EXPECT_EQ(run({"gv_list"}), table);
+    Lines verbose = table;
+    verbose.push_back("Set aside: \"Green\" (was slot 2, Preset 3) -> c2");
+    EXPECT_EQ(run({"gv_verbose 1", "gv_list"}), verbose);
+}
+
+// A names file gone at a save is never taken as "forget everything": the save
+// writes what Gorvane remembers, the binding set aside included.
+TEST_F(AfterGreenDeleted, ANamesFileGoneIsWrittenAgainAtTheNextSave) {
+    ASSERT_TRUE(fs::remove(namesFile()));
+    run({"gv_bind 9 c9"});
+    settle();
+    EXPECT_EQ(readFileBytes(namesFile()), kGreenDeletedNames + aside(2, "gone", "Green", "c2"))
+        << "slot 9 is outside the list: never named";
+    EXPECT_EQ(readFileBytes(bindingFile()), kGreenDeletedBindings + "9 c9\r\n");
 }
 
 } // namespace
