@@ -9,6 +9,7 @@
 
 #include "bindings/BindingChanges.h"
 #include "bindings/BindingTable.h"
+#include "bindings/GarageMemory.h"
 #include "bindings/Mutex.h"
 #include "bindings/PresetSwitching.h"
 
@@ -61,13 +62,28 @@ struct SettingsPanelEdits {
     AddFeedback& addFeedback;
 };
 
+// What the garage's page parts show: the list and the bindings set aside, the
+// lines the last telling read produced, and whether bindings follow their presets.
+struct GarageView {
+    const GarageMemory& memory;
+    const std::vector<std::string>& notes;
+    bool following;       // gv_follow_presets
+    bool paused;          // a file could not be read: no binding moves until a load reads it
+    bool namesFileUnread; // the names file could not be read
+    const std::string& namesFilePath;
+    const std::string& namesLinesNote;   // where its left-out lines are kept, or why names saves are held
+    const std::string& namesSaveFailure; // what the last names save said when it failed
+};
+
 // What the page only shows; built by a constructor, as the edits are.
 struct SettingsPanelView {
     SettingsPanelView(std::optional<std::int32_t> equipped, bool fileUnread, const std::string& filePath,
                       const std::string& linesNote, const std::string& failure, std::optional<AppliedCode> applied,
-                      const BindCurrentFeedback& bindCurrent, const std::optional<RemovedBinding>& removed)
+                      const BindCurrentFeedback& bindCurrent, const std::optional<RemovedBinding>& removed,
+                      const GarageView& garageView)
         : equippedSlot(equipped), bindingFileUnread(fileUnread), bindingFilePath(filePath), unreadLinesNote(linesNote),
-          saveFailure(failure), lastApplied(applied), bindCurrentFeedback(bindCurrent), undoOffer(removed) {}
+          saveFailure(failure), lastApplied(applied), bindCurrentFeedback(bindCurrent), undoOffer(removed),
+          garage(garageView) {}
 
     // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
@@ -79,6 +95,7 @@ struct SettingsPanelView {
     std::optional<AppliedCode> lastApplied; // none: no code applied yet
     const BindCurrentFeedback& bindCurrentFeedback;
     const std::optional<RemovedBinding>& undoOffer; // none: nothing to undo
+    const GarageView& garage;
 };
 
 // What the plug-in must do once the page is drawn.
