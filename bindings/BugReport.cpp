@@ -85,6 +85,16 @@ std::string maskedFolder(std::string_view folder, std::string_view appData, std:
     return std::string(folder);
 }
 
+std::string namesFileSummary(const GarageMemory& memory, const BindingTable& table) {
+    std::size_t named = 0;
+    for (const auto& entry : memory.named) {
+        named += namedEntryCounts(memory, table, entry.first) ? 1 : 0;
+    }
+    const std::string presets = memory.list ? std::to_string(memory.list->size()) + " presets" : "no list";
+    return presets + ", " + std::to_string(named) + " bindings named, " + std::to_string(memory.aside.size()) +
+           " set aside";
+}
+
 std::vector<std::string> bugReportLines(const ReportFacts& facts) {
     std::vector<std::string> lines = {
         "Gorvane report (paste it into your bug report):",

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bindings/BindingTable.h"
+#include "bindings/GarageMemory.h"
+
 namespace gorvane {
 
 // A file's state for the report.
@@ -38,6 +41,10 @@ struct ReportFacts {
     std::string garageUnreadable;
     std::optional<std::int32_t> gameEquippedIndex; // none: the game equips none
 };
+
+// What the names file holds, as the report says it: "5 presets, 4 bindings named,
+// 1 set aside" ("no list" when no list was read).
+std::string namesFileSummary(const GarageMemory& memory, const BindingTable& table);
 
 // The block's lines, from "Gorvane report (paste it into your bug report):" to
 // "End of Gorvane report". Names are shown quoted and escaped.

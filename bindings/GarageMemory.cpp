@@ -60,4 +60,29 @@ bool forgetStaleNames(GarageMemory& memory, const BindingTable& table) {
     return dropped;
 }
 
+EquipCheck equipCheckOf(const GarageMemory& memory, const BindingTable& table, std::int32_t slot) {
+    EquipCheck check;
+    if (!memory.list) {
+        return check;
+    }
+    const std::vector<std::string>& list = *memory.list;
+    check.length = list.size();
+    if (slot >= 0 && static_cast<std::size_t>(slot) < list.size()) {
+        check.name = list[static_cast<std::size_t>(slot)];
+    }
+    // The table is ordered by slot: the slots of the list come from 0 up.
+    for (auto binding = table.lower_bound(0);
+         binding != table.end() && static_cast<std::size_t>(binding->first) < list.size(); ++binding) {
+        if (!namedEntryCounts(memory, table, binding->first)) {
+            check.toLearn = true;
+            break;
+        }
+    }
+    return check;
+}
+
+bool listReadNeeded(const EquipCheck& check, std::int32_t count, const std::optional<std::string>& name) {
+    return !check.length || static_cast<std::size_t>(count) != *check.length || name != check.name || check.toLearn;
+}
+
 } // namespace gorvane

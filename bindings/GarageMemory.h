@@ -71,4 +71,19 @@ bool namedEntryCounts(const GarageMemory& memory, const BindingTable& table, std
 // one was dropped.
 bool forgetStaleNames(GarageMemory& memory, const BindingTable& table);
 
+// What an equip of a slot compares with the garage before it reads the whole list,
+// taken from the memory while the state is held.
+struct EquipCheck {
+    std::optional<std::size_t> length; // none: no list remembered
+    std::optional<std::string> name;   // the remembered name at the slot; none outside the list
+    bool toLearn = false;              // a binding on a slot of the list is to learn
+};
+EquipCheck equipCheckOf(const GarageMemory& memory, const BindingTable& table, std::int32_t slot);
+
+// Whether the garage's list must be read whole, given its count now and the name
+// now at the slot (none: the slot is outside the list): when no list is
+// remembered, the count or the name differs, or a binding is still to learn.
+// Otherwise the list is taken as unchanged.
+bool listReadNeeded(const EquipCheck& check, std::int32_t count, const std::optional<std::string>& name);
+
 } // namespace gorvane

@@ -2,7 +2,9 @@
 #include "bindings/GarageTexts.h"
 
 #include "bindings/NameText.h"
+#include "bindings/NamesFile.h"
 #include "bindings/SlotText.h"
+#include "bindings/UnreadLinesCopy.h"
 
 namespace gorvane {
 
@@ -47,6 +49,24 @@ std::string presetRenamedText(std::int32_t slot, std::string_view oldName, std::
 std::string namesLearnedText(std::size_t presets) {
     return "Learned the names of the garage's " + std::to_string(presets) + (presets == 1 ? " preset" : " presets") +
            "; bindings follow their presets from now on.";
+}
+
+std::string namesSaveFailedText(const std::string& path, const std::string& reason) {
+    return "Preset names not saved: could not write " + path + " (" + reason + ")";
+}
+
+std::string nameLinesKeptText(std::size_t lines, const std::filesystem::path& copy) {
+    return linesKeptText(kNamesFileName, lines, copy);
+}
+
+std::string nameLinesNotCopiedText(std::size_t lines, const std::filesystem::path& copy, const std::string& reason) {
+    return "Preset names not saved: " + linesNotLoadedText(kNamesFileName, lines) + " and could not be copied to " +
+           copy.u8string() + " (" + reason + "); each save tries again";
+}
+
+std::string setAsideListLine(const AsideBinding& aside) {
+    return "Set aside: " + quotedName(aside.name) + " (was slot " + std::to_string(aside.slot) + ", " +
+           preset(aside.slot) + ") -> " + aside.code;
 }
 
 } // namespace gorvane

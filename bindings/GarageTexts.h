@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,5 +30,25 @@ std::string presetRenamedText(std::int32_t slot, std::string_view oldName, std::
 
 // Learned the names of the garage's 5 presets; bindings follow their presets from now on.
 std::string namesLearnedText(std::size_t presets);
+
+// Said while a names file that exists could not be read: at that load, and at each
+// names save refused until the next. While it lasts, no binding moves.
+inline constexpr const char* kNamesNotLoaded = "Preset names not loaded: preset_bindings.names.cfg could not be read";
+inline constexpr const char* kNamesNotSaved =
+    "Preset names not saved: preset_bindings.names.cfg could not be read when Gorvane loaded";
+
+// Preset names not saved: could not write PATH (REASON)
+std::string namesSaveFailedText(const std::string& path, const std::string& reason);
+
+// 3 lines of preset_bindings.names.cfg were not loaded; they are kept in PATH
+std::string nameLinesKeptText(std::size_t lines, const std::filesystem::path& copy);
+
+// Preset names not saved: 3 lines of preset_bindings.names.cfg were not loaded and
+// could not be copied to PATH (REASON); each save tries again
+std::string nameLinesNotCopiedText(std::size_t lines, const std::filesystem::path& copy, const std::string& reason);
+
+// gv_list's line, at gv_verbose 1, for a binding set aside:
+// Set aside: "Green" (was slot 2, Preset 3) -> c2
+std::string setAsideListLine(const AsideBinding& aside);
 
 } // namespace gorvane

@@ -8,10 +8,21 @@
 
 namespace gorvane {
 
-std::filesystem::path unreadCopyPath(const std::filesystem::path& bindingFile, int number) {
-    const std::string name =
-        number == 1 ? "preset_bindings.unread.txt" : "preset_bindings.unread." + std::to_string(number) + ".txt";
-    return bindingFile.parent_path() / name;
+std::filesystem::path unreadCopyPath(const std::filesystem::path& file, int number) {
+    const std::string stem = file.stem().u8string() + ".unread";
+    const std::string name = number == 1 ? stem + ".txt" : stem + "." + std::to_string(number) + ".txt";
+    return file.parent_path() / std::filesystem::u8path(name);
+}
+
+std::string linesNotLoadedText(std::string_view fileName, std::size_t count) {
+    const std::string name(fileName);
+    return count == 1 ? "1 line of " + name + " was not loaded"
+                      : std::to_string(count) + " lines of " + name + " were not loaded";
+}
+
+std::string linesKeptText(std::string_view fileName, std::size_t count, const std::filesystem::path& copy) {
+    return linesNotLoadedText(fileName, count) + (count == 1 ? "; it is kept in " : "; they are kept in ") +
+           copy.u8string();
 }
 
 namespace {
@@ -57,15 +68,12 @@ bool keepUnreadLines(const std::filesystem::path& bindingFile, const UnreadLines
         return true;
     }
     const UnreadCopy copy = copyUnreadLines(bindingFile, lines.bytes);
-    const std::string count = lines.count == 1
-                                  ? "1 line of preset_bindings.cfg was not loaded"
-                                  : std::to_string(lines.count) + " lines of preset_bindings.cfg were not loaded";
-    const std::string copyName = copy.path.u8string();
     if (!copy.error) {
-        note = count + (lines.count == 1 ? "; it is kept in " : "; they are kept in ") + copyName;
+        note = linesKeptText(kBindingFileName, lines.count, copy.path);
         return true;
     }
-    note = count + " and could not be copied to " + copyName + " (" + copy.error.message() + "): " +
+    note = linesNotLoadedText(kBindingFileName, lines.count) + " and could not be copied to " + copy.path.u8string() +
+           " (" + copy.error.message() + "): " +
            (lines.count == 1 ? "it stays at the top of preset_bindings.cfg, where loads skip it"
                              : "they stay at the top of preset_bindings.cfg, where loads skip them") +
            ". To get them out, let Gorvane create files in " + bindingFile.parent_path().u8string() +

@@ -3,17 +3,26 @@
 //   [SECTION] Changes: the one path of every change and command
 //   [SECTION] Lifetime: onLoad, onUnload
 //   [SECTION] The binding file
+//   [SECTION] The names file
 //   [SECTION] Preset switching
+//   [SECTION] Following the garage
 //   [SECTION] Console commands
 //   [SECTION] Settings page
 #include "plugin/Gorvane.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "bindings/BindingFileIO.h"
+#include "bindings/BugReport.h"
 #include "bindings/ConsoleCommands.h"
 #include "GorvaneVersion.h"
+#include "bindings/GarageRead.h"
+#include "bindings/GarageTexts.h"
+#include "bindings/NamesFile.h"
 #include "bindings/UnreadLinesCopy.h"
 #include "host/LoaderImGui.h"
 
@@ -29,6 +38,25 @@ namespace {
 // Owns the plugin object together with any copy the host makes of it. Its
 // address is what getPlugin gives the host.
 std::shared_ptr<Gorvane> pluginHolder;
+
+// Writes either file crash-safe. Written, the bytes are what Gorvane knows the file
+// holds; failed, the line that says why is said and given back for the page.
+std::string writeKnownBytes(const std::filesystem::path& file, std::string bytes, std::optional<std::string>& known,
+                            std::string (*failedText)(const std::string& path, const std::string& reason),
+                            std::vector<std::string>& said) {
+    const std::error_code error = saveBindingBytes(file, bytes);
+    if (!error) {
+        known = std::move(bytes);
+        return {};
+    }
+    said.push_back(failedText(file.u8string(), error.message()));
+    return said.back();
+}
+
+// The names file is kept beside the binding file.
+std::filesystem::path namesFileBeside(const std::filesystem::path& bindingFile) {
+    return bindingFile.parent_path() / kNamesFileName;
+}
 
 } // namespace
 
@@ -50,6 +78,7 @@ std::uintptr_t getPlugin() {
     if (!pluginHolder) {
         // The block is made for the full class, so the last release runs ~Gorvane.
         pluginHolder = std::make_shared<Gorvane>();
+        pluginHolder->holdWeakly(pluginHolder);
     }
     return reinterpret_cast<std::uintptr_t>(&pluginHolder);
 }
@@ -60,6 +89,10 @@ void deleteMe() {
 
 Gorvane::Gorvane() = default;
 Gorvane::~Gorvane() = default;
+
+void Gorvane::holdWeakly(const std::shared_ptr<Gorvane>& owner) {
+    self = owner;
+}
 
 std::string Gorvane::panelName() {
     return GORVANE_NAME;
@@ -122,6 +155,9 @@ Gorvane::Followup Gorvane::followupOf(ChangeOutcome outcome) {
     }
     Followup followup;
     followup.answering = verbose;
+    // A binding made learns its preset's name from a read made after it.
+    followup.readGarage =
+        outcome.changed && outcome.playerChanged && boundCode(bindings, *outcome.playerChanged) != nullptr;
     if (outcome.apply) {
         followup.apply = takeApply(*outcome.apply);
     }
@@ -138,11 +174,21 @@ void Gorvane::finish(const Followup& followup) {
     for (const std::string& line : followup.outcome.always) {
         log(line);
     }
+    for (const ToldLine& line : followup.told) {
+        if (!line.verboseOnly || followup.answering) {
+            log(line.text);
+        }
+    }
     if (followup.apply) {
         sendApply(*followup.apply, followup.answering);
     }
     if (followup.outcome.changed) {
         saveBindings();
+    } else if (followup.namesChanged) {
+        saveNames();
+    }
+    if (followup.readGarage) {
+        postGarageRead();
     }
 }
 
@@ -175,6 +221,8 @@ void Gorvane::onLoad() {
 
     registerSwitch(Switch::Enabled, "gv_enabled", "1", "Enable Gorvane");
     registerSwitch(Switch::Verbose, "gv_verbose", "0", "Answer every Gorvane command in the console");
+    registerSwitch(Switch::Follow, "gv_follow_presets", "1",
+                   "Bindings follow their garage presets when presets are added, deleted, moved or renamed");
 
     const auto registerCommand = [this](const std::string& name, void (Gorvane::*handler)(std::vector<std::string>),
                                         const std::string& description) CALLS_HOST {
@@ -194,6 +242,7 @@ void Gorvane::onLoad() {
     registerCommand(kApplyCommand.name, &Gorvane::handleApply, kApplyCommand.description);
     registerCommand(kBindCurrentCommand.name, &Gorvane::handleBindCurrent, kBindCurrentCommand.description);
     registerCommand(kReloadCommand.name, &Gorvane::handleReload, kReloadCommand.description);
+    registerCommand(kReportCommand.name, &Gorvane::handleReport, kReportCommand.description);
 
     log("Hooking preset change event...");
     gameHandle->HookEventWithCallerPost<ActorWrapper>(
@@ -201,16 +250,24 @@ void Gorvane::onLoad() {
             handleEquipPreset(caller, parameters, std::move(eventName));
         });
     log("Gorvane loaded!");
+    // Which thread runs onLoad is not known; the garage is read on the game thread.
+    postGarageRead();
 }
 
 void Gorvane::registerSwitch(Switch which, const char* name, const char* defaultValue, const char* description) {
     CVarWrapper variable =
         consoleHandle->registerCvar(name, defaultValue, description, true, true, 0.0f, true, 1.0f, true);
     variable.addOnValueChanged([this, which](std::string oldValue, CVarWrapper changed) {
-        if (which == Switch::Enabled) {
+        switch (which) {
+        case Switch::Enabled:
             handleEnabledChanged(std::move(oldValue), changed);
-        } else {
+            break;
+        case Switch::Verbose:
             handleVerboseChanged(std::move(oldValue), changed);
+            break;
+        case Switch::Follow:
+            handleFollowChanged(std::move(oldValue), changed);
+            break;
         }
     });
     // A host restores a saved value as it registers the variable, without a change
@@ -221,10 +278,24 @@ void Gorvane::registerSwitch(Switch which, const char* name, const char* default
 } // the handle is released here, before the next registration
 
 void Gorvane::storeSwitch(Switch which, bool value) {
-    (which == Switch::Enabled ? enabled : verbose) = value;
+    switch (which) {
+    case Switch::Enabled:
+        enabled = value;
+        break;
+    case Switch::Verbose:
+        verbose = value;
+        break;
+    case Switch::Follow:
+        follow = value;
+        break;
+    }
 }
 
 void Gorvane::onUnload() {
+    {
+        const MutexLock guard(stateMutex);
+        unloaded = true;
+    }
     saveBindings();
 }
 
@@ -248,7 +319,8 @@ void Gorvane::readBindingFile(bool reloading) {
     guarded([&] {
         const std::filesystem::path file = bindingFileLocation();
         Followup followup;
-        std::string reloaded; // a reload's answer, said after all the load says
+        std::string reloaded;           // a reload's answer, said after all the load says
+        std::vector<std::string> names; // what the names file's load said
         {
             // Read outside the state lock: the page and the hook need not wait for the
             // disk. The save lock keeps every save off the file until the lines this
@@ -261,8 +333,13 @@ void Gorvane::readBindingFile(bool reloading) {
                 }
                 return std::move(outcome);
             });
+            // Named bindings are checked against the table just loaded.
+            takeNamesFile(namesFileBeside(file), names);
         }
         finish(followup);
+        for (const std::string& line : names) {
+            log(line);
+        }
         // A file still unread has said so already, always.
         if (followup.answering && !reloaded.empty()) {
             log(reloaded);
@@ -350,6 +427,9 @@ void Gorvane::saveBindings() {
                 keepLinesStillInFile(file, said);
                 writeTable(file, said);
             }
+            // The binding file first: a crash between the two leaves names whose
+            // codes no longer match their slots, which the next load ignores.
+            writeNames(namesFileBeside(file), said);
         }
         for (const std::string& line : said) {
             log(line);
@@ -408,20 +488,118 @@ void Gorvane::writeTable(const std::filesystem::path& file, std::vector<std::str
         lastChange = changeCount;
     }
     saveReached(SaveStep::Formatted);
-    const std::error_code error = saveBindingBytes(file, bytes);
-    std::string failure;
-    if (error) {
-        failure = saveFailedMessage(file.u8string(), error.message());
-        said.push_back(failure);
-    } else {
-        knownFileBytes = std::move(bytes);
-    }
+    const std::string failure = writeKnownBytes(file, std::move(bytes), knownFileBytes, saveFailedMessage, said);
     // Under the save lock, so the page shows the outcome of the last save.
     const MutexLock guard(stateMutex);
     saveFailure = failure;
-    if (!error) {
+    if (failure.empty()) {
         forgetSavedChanges(changedSinceSave, lastChange);
     }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The names file, beside the binding file, under the same save lock
+//-----------------------------------------------------------------------------
+
+void Gorvane::saveNames() {
+    guarded([&] {
+        const std::filesystem::path file = namesFileBeside(bindingFileLocation());
+        std::vector<std::string> said;
+        {
+            const MutexLock saving(saveMutex);
+            writeNames(file, said);
+        }
+        for (const std::string& line : said) {
+            log(line);
+        }
+    });
+}
+
+void Gorvane::takeNamesFile(const std::filesystem::path& file, std::vector<std::string>& said) {
+    const FileRead read = readBindingBytes(file);
+    UnreadLines leftOut;
+    {
+        const MutexLock guard(stateMutex);
+        namesFilePath = file.u8string();
+        namesFileUnread = read.result == LoadResult::Unreadable;
+        uncopiedNameLines = {};
+        nameLinesNote.clear();
+        if (namesFileUnread) {
+            said.emplace_back(kNamesNotLoaded);
+            return;
+        }
+        // A file gone since it was read is never "forget everything": what is
+        // remembered stays, and the next save writes it.
+        if (read.result == LoadResult::Loaded) {
+            NamesFileRead names = parseNames(read.bytes, garage.nextAsideId);
+            garage = std::move(names.memory);
+            leftOut = std::move(names.unread);
+        }
+        forgetStaleNames(garage, bindings);
+        uncopiedNameLines = std::move(leftOut);
+    }
+    knownNamesBytes = read.result == LoadResult::Missing ? std::nullopt : std::optional<std::string>(read.bytes);
+    keepNameLines(file, said);
+}
+
+bool Gorvane::keepNameLines(const std::filesystem::path& file, std::vector<std::string>& said) {
+    UnreadLines uncopied;
+    {
+        const MutexLock guard(stateMutex);
+        uncopied = uncopiedNameLines;
+    }
+    if (uncopied.count == 0) {
+        return true;
+    }
+    const UnreadCopy copy = copyUnreadLines(file, uncopied.bytes);
+    std::string note = copy.error ? nameLinesNotCopiedText(uncopied.count, copy.path, copy.error.message())
+                                  : nameLinesKeptText(uncopied.count, copy.path);
+    said.push_back(note);
+    const MutexLock guard(stateMutex);
+    nameLinesNote = std::move(note);
+    if (!copy.error) {
+        uncopiedNameLines = {};
+    }
+    return !copy.error;
+}
+
+void Gorvane::writeNames(const std::filesystem::path& file, std::vector<std::string>& said) {
+    // Read again first: a file that went missing is written again, and one that
+    // can no longer be read is not written over.
+    const FileRead onDisk = readBindingBytes(file);
+    {
+        const MutexLock guard(stateMutex);
+        if (onDisk.result == LoadResult::Unreadable && !namesFileUnread) {
+            namesFileUnread = true;
+            said.emplace_back(kNamesNotLoaded);
+        }
+        if (namesFileUnread) {
+            said.emplace_back(kNamesNotSaved);
+            return;
+        }
+    }
+    if (onDisk.result == LoadResult::Missing) {
+        knownNamesBytes.reset();
+    }
+    // Left-out lines are only in the file until they are copied beside it.
+    if (!keepNameLines(file, said)) {
+        return;
+    }
+    std::string bytes;
+    bool nothingToKeep = false;
+    {
+        const MutexLock guard(stateMutex);
+        forgetStaleNames(garage, bindings);
+        bytes = formatNames(garage);
+        // The list alone moves nothing: a player without bindings gets no file.
+        nothingToKeep = garage.named.empty() && garage.aside.empty();
+    }
+    if (knownNamesBytes == bytes || (!knownNamesBytes && nothingToKeep)) {
+        return;
+    }
+    std::string failure = writeKnownBytes(file, std::move(bytes), knownNamesBytes, namesSaveFailedText, said);
+    const MutexLock guard(stateMutex);
+    namesSaveFailure = std::move(failure);
 }
 
 //-----------------------------------------------------------------------------
@@ -439,16 +617,25 @@ void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::
         return;
     }
     const std::int32_t slot = equippedSlotOf(parameters);
-    runChange([&]() REQUIRES(stateMutex) {
-        // Every equip is seen, switching on or off: "Currently equipped" and "Bind
-        // current look" name the preset the player wears. gv_enabled decides only
-        // whether its code is applied.
-        equippedSlot = slot;
-        ChangeOutcome outcome;
-        if (enabled) {
-            outcome.apply = slot;
+    guarded([&] {
+        EquipCheck check;
+        {
+            const MutexLock guard(stateMutex);
+            ++equipCount;
+            lastEquipIndex = slot;
+            check = equipCheckOf(garage, bindings, slot);
         }
-        return outcome;
+        // Before the apply: a binding that moved applies from its new slot.
+        const std::optional<std::vector<std::string>> read = readForEquip(slot, check);
+        finishGarageRead(read, [&](ChangeOutcome& outcome) REQUIRES(stateMutex) {
+            // Every equip is seen, switching on or off: "Currently equipped" and "Bind
+            // current look" name the preset the player wears. gv_enabled decides only
+            // whether its code is applied.
+            equippedSlot = slot;
+            if (enabled) {
+                outcome.apply = slot;
+            }
+        });
     });
 }
 
@@ -458,6 +645,10 @@ void Gorvane::handleEnabledChanged(std::string /*oldValue*/, CVarWrapper variabl
 
 void Gorvane::handleVerboseChanged(std::string /*oldValue*/, CVarWrapper variable) {
     followSwitch(Switch::Verbose, variable);
+}
+
+void Gorvane::handleFollowChanged(std::string /*oldValue*/, CVarWrapper variable) {
+    followSwitch(Switch::Follow, variable);
 }
 
 void Gorvane::followSwitch(Switch which, CVarWrapper& variable) {
@@ -480,6 +671,104 @@ void Gorvane::followSwitch(Switch which, CVarWrapper& variable) {
 
 void Gorvane::setSwitchVariable(const char* name, bool value) {
     consoleHandle->getCvar(name).setValue(value ? 1 : 0);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Following the garage: reads on the game thread, applied under the lock
+//-----------------------------------------------------------------------------
+
+std::optional<std::vector<std::string>> Gorvane::readForEquip(std::int32_t slot, const EquipCheck& check) {
+    if (!gameHandle) {
+        return std::nullopt;
+    }
+    // The common case costs one name: the list is read whole only when it may
+    // have changed.
+    const std::optional<PresetNameRead> preset = readPresetName(*gameHandle, slot);
+    if (!preset || !listReadNeeded(check, preset->count, preset->name)) {
+        return std::nullopt;
+    }
+    return readGarageList(*gameHandle);
+}
+
+ChangeOutcome Gorvane::applyGarageRead(const std::optional<std::vector<std::string>>& read,
+                                       GarageFollowOutcome& followed) {
+    ChangeOutcome outcome;
+    if (!read) {
+        return outcome;
+    }
+    const bool following = follow && !namesFileUnread && !bindingFileUnread;
+    const BindingTable before = bindings;
+    followed = followGarage(bindings, garage, *read, following);
+    if (followed.tableChanged) {
+        outcome.changed = true;
+        // A binding moved or set aside is Gorvane's word over a file changed outside.
+        for (const auto& [slot, code] : before) {
+            const std::string* now = boundCode(bindings, slot);
+            if (now == nullptr || *now != code) {
+                changedSinceSave[slot] = ++changeCount;
+            }
+        }
+        for (const auto& [slot, code] : bindings) {
+            if (boundCode(before, slot) == nullptr) {
+                changedSinceSave[slot] = ++changeCount;
+            }
+        }
+    }
+    std::vector<std::string> notes;
+    for (const ToldLine& line : followed.told) {
+        if (!line.verboseOnly) {
+            notes.push_back(line.text);
+        }
+    }
+    if (!notes.empty()) {
+        garageNotes = std::move(notes);
+    }
+    return outcome;
+}
+
+template <typename More>
+void Gorvane::finishGarageRead(const std::optional<std::vector<std::string>>& read, More&& more) {
+    GarageFollowOutcome followed;
+    finish(changeUnderLock(
+        [&]() REQUIRES(stateMutex) {
+            ChangeOutcome outcome = applyGarageRead(read, followed);
+            more(outcome);
+            return outcome;
+        },
+        [&](Followup& followup) REQUIRES(stateMutex) {
+            followup.told = std::move(followed.told);
+            followup.namesChanged = followed.memoryChanged;
+        }));
+}
+
+void Gorvane::postGarageRead() {
+    {
+        const MutexLock guard(stateMutex);
+        if (garageReadPending || unloaded || !gameHandle) {
+            return;
+        }
+        garageReadPending = true;
+    }
+    // The work holds the plug-in only weakly: run after the object is gone, it
+    // does nothing.
+    gameHandle->Execute([weak = self](GameWrapper* game) {
+        if (const std::shared_ptr<Gorvane> plugin = weak.lock()) {
+            plugin->runGarageRead(*game);
+        }
+    });
+}
+
+void Gorvane::runGarageRead(GameWrapper& game) {
+    guarded([&] {
+        {
+            const MutexLock guard(stateMutex);
+            garageReadPending = false;
+            if (unloaded) {
+                return;
+            }
+        }
+        finishGarageRead(readGarageList(game), [](ChangeOutcome&) {});
+    });
 }
 
 //-----------------------------------------------------------------------------
@@ -543,6 +832,11 @@ void Gorvane::handleList(std::vector<std::string> /*arguments*/) {
         if (bindingFileUnread) {
             outcome.always.insert(outcome.always.begin(), kBindingsNotLoaded);
         }
+        if (verbose) {
+            for (const AsideBinding& aside : garage.aside) {
+                outcome.always.push_back(setAsideListLine(aside));
+            }
+        }
         return outcome;
     });
 }
@@ -560,6 +854,91 @@ void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
     readBindingFile(true);
 }
 
+void Gorvane::handleReport(std::vector<std::string> /*arguments*/) {
+    guarded([&] {
+        {
+            const MutexLock guard(stateMutex);
+            if (reportPending || unloaded) {
+                return;
+            }
+            reportPending = true;
+        }
+        // A command may arrive on the render thread; the garage is read on the game's.
+        gameHandle->Execute([weak = self](GameWrapper* game) {
+            if (const std::shared_ptr<Gorvane> plugin = weak.lock()) {
+                plugin->runReport(*game);
+            }
+        });
+    });
+}
+
+namespace {
+
+// An environment variable's value in UTF-8; empty when it is unset.
+std::string environmentValue(const char* name) {
+#ifdef _WIN32
+    const std::wstring wide(name, name + std::strlen(name));
+    const wchar_t* value = _wgetenv(wide.c_str());
+    return value ? std::filesystem::path(value).u8string() : std::string();
+#else
+    const char* value = std::getenv(name);
+    return value ? value : std::string();
+#endif
+}
+
+} // namespace
+
+void Gorvane::runReport(GameWrapper& game) {
+    guarded([&] {
+        {
+            const MutexLock guard(stateMutex);
+            reportPending = false;
+            if (unloaded) {
+                return;
+            }
+        }
+        ReportFacts facts;
+        facts.version = GORVANE_VERSION_TEXT;
+#ifdef _WIN32
+        facts.platform = "Windows x64";
+#else
+        facts.platform = "Linux";
+#endif
+        facts.presets = readGarageList(game);
+        facts.garageUnreadable = "the game gave no whole list of presets";
+        if (const std::optional<std::int32_t> equipped = readEquippedIndex(game); equipped && *equipped >= 0) {
+            facts.gameEquippedIndex = *equipped;
+        }
+        // The report's read is a read like any other.
+        finishGarageRead(facts.presets, [](ChangeOutcome&) {});
+        facts.dataFolder = maskedFolder(bindingFileLocation().parent_path().u8string(), environmentValue("APPDATA"),
+                                        environmentValue("USERPROFILE"), environmentValue("HOME"));
+        facts.codeVariable = !consoleHandle->getCvar(kItemModCodeVariable).IsNull();
+        facts.enabledVariable = !consoleHandle->getCvar(kItemModEnabledVariable).IsNull();
+        {
+            const MutexLock saving(saveMutex);
+            const MutexLock guard(stateMutex);
+            facts.bindingFile = {bindingFileUnread ? ReportedFile::State::Unreadable
+                                 : knownFileBytes  ? ReportedFile::State::Loaded
+                                                   : ReportedFile::State::Missing,
+                                 std::to_string(bindings.size()) + (bindings.size() == 1 ? " binding" : " bindings"),
+                                 !saveFailure.empty()};
+            facts.namesFile = {namesFileUnread   ? ReportedFile::State::Unreadable
+                               : knownNamesBytes ? ReportedFile::State::Loaded
+                                                 : ReportedFile::State::Missing,
+                               namesFileSummary(garage, bindings), !namesSaveFailure.empty()};
+            facts.switching = enabled;
+            facts.following = follow;
+            facts.verbose = verbose;
+            facts.equips = equipCount;
+            facts.lastEquipIndex = lastEquipIndex.value_or(0);
+        }
+        for (const std::string& line : bugReportLines(facts)) {
+            log(line);
+        }
+    });
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] Settings page
 //-----------------------------------------------------------------------------
@@ -573,22 +952,30 @@ void Gorvane::drawSettings() {
     SettingsPanelRequests requests;
     bool enabledShown = false;
     bool verboseShown = false;
+    bool followShown = false;
     const Followup followup = changeUnderLock(
         [&]() REQUIRES(stateMutex) {
             renderThread.assertCurrent();
             SettingsPanelEdits edits(bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled, verbose,
-                                     addFeedback);
+                                     addFeedback, garage, follow, garageNotes);
+            const GarageView garageView{namesFileUnread || bindingFileUnread, namesFileUnread, namesFilePath,
+                                        nameLinesNote, namesSaveFailure};
             requests = drawSettingsPanel(edits, SettingsPanelView(equippedSlot, bindingFileUnread, bindingFilePath,
                                                                   unreadLinesNote, saveFailure, lastApplied,
-                                                                  bindCurrentFeedback, undoOffer));
+                                                                  bindCurrentFeedback, undoOffer, garageView));
             enabledShown = enabled;
             verboseShown = verbose;
+            followShown = follow;
             return requests.change;
         },
-        [&](Followup&) REQUIRES(stateMutex) {
+        [&](Followup& made) REQUIRES(stateMutex) {
             if (requests.removed) {
                 undoOffer = std::move(requests.removed);
             }
+            // A set-aside binding bound again or removed lives only in the names file;
+            // an opened page reads the garage's names once.
+            made.namesChanged = made.namesChanged || requests.asideChanged;
+            made.readGarage = made.readGarage || requests.readGarage;
         });
     guarded([&] {
         if (requests.enabledClicked) {
@@ -596,6 +983,9 @@ void Gorvane::drawSettings() {
         }
         if (requests.verboseClicked) {
             setSwitchVariable("gv_verbose", verboseShown);
+        }
+        if (requests.followClicked) {
+            setSwitchVariable("gv_follow_presets", followShown);
         }
         finish(followup);
         if (requests.bindCurrentSlot) {

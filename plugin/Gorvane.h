@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "bindings/BindingFile.h"
 #include "bindings/BindingFileIO.h"
 #include "bindings/BindingTable.h"
+#include "bindings/GarageFollow.h"
+#include "bindings/GarageMemory.h"
 #include "bindings/Mutex.h"
 #include "bindings/PlayersFile.h"
 #include "bindings/PresetSwitching.h"
@@ -33,6 +36,7 @@
 
 class CVarWrapper;
 class ActorWrapper;
+class GameWrapper;
 
 // A member that calls into the host, which it may only do holding no lock of ours.
 #define CALLS_HOST REQUIRES(!saveMutex, !stateMutex)
@@ -41,6 +45,11 @@ class Gorvane : public BakkesMod::Plugin::BakkesModPlugin, public BakkesMod::Plu
 public:
     Gorvane();
     ~Gorvane() override;
+
+    // The one owner's hold, given by getPlugin right after making the object and
+    // before the host calls anything: work handed to the game thread holds the
+    // object only through it, so work that runs after the object is gone does nothing.
+    void holdWeakly(const std::shared_ptr<Gorvane>& owner);
 
     void onLoad() CALLS_HOST override;
     void onUnload() CALLS_HOST override;
@@ -51,15 +60,20 @@ public:
 
     // The operations the host's registrations call.
 
-    // Reads the binding file into the table. The table's own bindings win over the
-    // file's: at load it is empty, and at a reload (gv_reload, "Load again") it holds
-    // the player's latest word, made while the file could not be read or written.
+    // Reads the binding file into the table, then the names file beside it. The
+    // table's own bindings win over the file's: at load it is empty, and at a reload
+    // (gv_reload, "Load again") it holds the player's latest word, made while the
+    // file could not be read or written.
     void loadBindings() CALLS_HOST;
+    // Saves the binding file, then the names file.
     void saveBindings() CALLS_HOST;
+    // Saves the names file alone: a read changed only what Gorvane remembers.
+    void saveNames() CALLS_HOST;
 
     void handleEquipPreset(ActorWrapper caller, void* parameters, std::string eventName) CALLS_HOST;
     void handleEnabledChanged(std::string oldValue, CVarWrapper variable) CALLS_HOST;
     void handleVerboseChanged(std::string oldValue, CVarWrapper variable) CALLS_HOST;
+    void handleFollowChanged(std::string oldValue, CVarWrapper variable) CALLS_HOST;
     void handleBind(std::vector<std::string> arguments) CALLS_HOST;
     void handleUnbind(std::vector<std::string> arguments) CALLS_HOST;
     void handleList(std::vector<std::string> arguments) CALLS_HOST;
@@ -72,14 +86,16 @@ public:
     // the button: a line there that told of an earlier press would contradict the table.
     void bindCurrentLook(std::optional<std::int32_t> slot, bool pressed) CALLS_HOST;
     void handleReload(std::vector<std::string> arguments) CALLS_HOST;
+    // gv_report: the garage is read on the game thread, then the block is printed.
+    void handleReport(std::vector<std::string> arguments) CALLS_HOST;
 
 private:
     // Tests and benchmarks read and set the fields through this one class
     // (tests/support/PluginFields.h), under stateMutex as the plug-in does.
     friend class PluginFieldAccess;
 
-    // The two 0/1 variables the plug-in follows.
-    enum class Switch { Enabled, Verbose };
+    // The 0/1 variables the plug-in follows.
+    enum class Switch { Enabled, Verbose, Follow };
 
     // A code on its way to the console, copied under the lock: the table may
     // change once the lock is let go, while the command lines are sent.
@@ -93,6 +109,10 @@ private:
         gorvane::ChangeOutcome outcome;
         bool answering = false; // gv_verbose was 1
         std::optional<PendingApply> apply;
+        // What a read of the garage told, said after the outcome's lines.
+        std::vector<gorvane::ToldLine> told;
+        bool namesChanged = false; // the garage memory changed: save the names file
+        bool readGarage = false;   // a binding was made: its preset's name is read
     };
 
     //--- The one path of every change and command (Gorvane.cpp, "Changes")
@@ -113,6 +133,10 @@ private:
 
     //--- Under the lock
     void clearPressNotes() REQUIRES(stateMutex);
+    // Applies a list read from the garage (bindings/GarageFollow.h); none changes
+    // nothing. Following waits while either file could not be read.
+    gorvane::ChangeOutcome applyGarageRead(const std::optional<std::vector<std::string>>& read,
+                                           gorvane::GarageFollowOutcome& followed) REQUIRES(stateMutex);
     // The slot's code to send, if it has one, noted as the last apply.
     std::optional<PendingApply> takeApply(std::int32_t slot) REQUIRES(stateMutex);
     // The steps of a save, in its turn under the save lock. The player may have
@@ -125,6 +149,14 @@ private:
     void keepLinesStillInFile(const std::filesystem::path& file, std::vector<std::string>& said)
         REQUIRES(saveMutex, !stateMutex);
     void writeTable(const std::filesystem::path& file, std::vector<std::string>& said) REQUIRES(saveMutex, !stateMutex);
+    // The names file's load and save, each in its turn under the save lock.
+    void takeNamesFile(const std::filesystem::path& file, std::vector<std::string>& said)
+        REQUIRES(saveMutex, !stateMutex);
+    void writeNames(const std::filesystem::path& file, std::vector<std::string>& said) REQUIRES(saveMutex, !stateMutex);
+    // Copies the names file's left-out lines beside it if some are still to copy;
+    // false while they cannot be, which holds the names save.
+    bool keepNameLines(const std::filesystem::path& file, std::vector<std::string>& said)
+        REQUIRES(saveMutex, !stateMutex);
     bool fileUnread() REQUIRES(!stateMutex);
     // What a save writes: the lines kept back into the file, then the table.
     std::string fileBytesNow() REQUIRES(stateMutex);
@@ -146,6 +178,21 @@ private:
     void registerSwitch(Switch which, const char* name, const char* defaultValue, const char* description) CALLS_HOST;
     void followSwitch(Switch which, CVarWrapper& variable) CALLS_HOST;
     void setSwitchVariable(const char* name, bool value) CALLS_HOST;
+    // gv_report's work on the game thread: reads the garage, applies the read as any
+    // read is, and prints the block.
+    void runReport(GameWrapper& game) CALLS_HOST;
+    // Hands a read of the garage's list to the game thread, unless one is pending.
+    void postGarageRead() CALLS_HOST;
+    // That work, on the game thread: the read, applied as any read is.
+    void runGarageRead(GameWrapper& game) CALLS_HOST;
+    // The equip's read, on the game thread: the name at the slot, and the whole list
+    // only when that may show a change; none when nothing was read whole.
+    std::optional<std::vector<std::string>> readForEquip(std::int32_t slot,
+                                                         const gorvane::EquipCheck& check) CALLS_HOST;
+    // A read applied under the lock, then `more` (the equip's own step), and what
+    // both ask for done once the lock is let go.
+    template <typename More>
+    void finishGarageRead(const std::optional<std::vector<std::string>>& read, More&& more) CALLS_HOST;
 
     // Tells a test's listener the save step reached, if one listens.
     void saveReached(gorvane::SaveStep step);
@@ -192,4 +239,30 @@ private:
     std::optional<std::string> knownFileBytes GUARDED_BY(saveMutex);
     // A test's listener to the steps of every save (tests/support/PluginFields.h).
     std::atomic<gorvane::SaveSteps*> saveSteps{nullptr};
+
+    // The garage as last read: its list, the bindings named and those set aside;
+    // the names file mirrors it (bindings/GarageMemory.h).
+    gorvane::GarageMemory garage GUARDED_BY(stateMutex);
+    bool follow GUARDED_BY(stateMutex) = true; // gv_follow_presets
+    // The lines the last read that told something told, for the page.
+    std::vector<std::string> garageNotes GUARDED_BY(stateMutex);
+    // A read of the list is handed to the game thread and has not started: no other is.
+    bool garageReadPending GUARDED_BY(stateMutex) = false;
+    bool reportPending GUARDED_BY(stateMutex) = false; // the same, for gv_report's work
+    // Set by onUnload: work on the game thread that runs later does nothing.
+    bool unloaded GUARDED_BY(stateMutex) = false;
+    std::uint64_t equipCount GUARDED_BY(stateMutex) = 0;
+    std::optional<std::int32_t> lastEquipIndex GUARDED_BY(stateMutex);
+    // The names file's own state, as the binding file's above: unread (saves refused
+    // and following paused until a load reads it), its path, the lines a load left
+    // out and not yet copied beside it with their note, and the last save's failure.
+    bool namesFileUnread GUARDED_BY(stateMutex) = false;
+    std::string namesFilePath GUARDED_BY(stateMutex);
+    gorvane::UnreadLines uncopiedNameLines GUARDED_BY(stateMutex);
+    std::string nameLinesNote GUARDED_BY(stateMutex);
+    std::string namesSaveFailure GUARDED_BY(stateMutex);
+    // What the names file held when Gorvane last read or wrote it (none: no file).
+    std::optional<std::string> knownNamesBytes GUARDED_BY(saveMutex);
+    // Written once by holdWeakly, before the host calls anything; only read after.
+    std::weak_ptr<Gorvane> self;
 };

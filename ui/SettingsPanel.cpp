@@ -578,7 +578,7 @@ void drawHelp(const SettingsPanelView& view) {
         ImGui::TextWrapped("Your bindings are kept in the file %s", view.bindingFilePath.c_str());
         ImGui::TextWrapped("When you delete, add, move or rename garage presets, bindings follow them; the presets' "
                            "names are kept in the file %s",
-                           view.namesFilePath.c_str());
+                           view.garage.namesFilePath.c_str());
         ImGui::Unindent();
     }
 }

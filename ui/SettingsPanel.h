@@ -70,15 +70,24 @@ struct SettingsPanelEdits {
     std::vector<std::string>& garageNotes;
 };
 
+// What the page shows of the names file, beside the garage it keeps (in the edits).
+struct GarageView {
+    bool paused;          // a file could not be read: no binding moves until a load reads it
+    bool namesFileUnread; // the names file could not be read
+    const std::string& namesFilePath;
+    const std::string& namesLinesNote;   // where its left-out lines are kept, or why names saves are held
+    const std::string& namesSaveFailure; // what the last names save said when it failed
+};
+
 // What the page only shows; built by a constructor, as the edits are.
 struct SettingsPanelView {
     SettingsPanelView(std::optional<std::int32_t> equipped, bool fileUnread, const std::string& filePath,
                       const std::string& linesNote, const std::string& failure, std::optional<AppliedCode> applied,
                       const BindCurrentFeedback& bindCurrent, const std::optional<RemovedBinding>& removed,
-                      const std::string& namesPath)
+                      const GarageView& garageView)
         : equippedSlot(equipped), bindingFileUnread(fileUnread), bindingFilePath(filePath), unreadLinesNote(linesNote),
           saveFailure(failure), lastApplied(applied), bindCurrentFeedback(bindCurrent), undoOffer(removed),
-          namesFilePath(namesPath) {}
+          garage(garageView) {}
 
     // "None" is a value no slot can have, so a binding of slot -1 is drawn like any other.
     std::optional<std::int32_t> equippedSlot; // none: no equip reported yet
@@ -90,7 +99,7 @@ struct SettingsPanelView {
     std::optional<AppliedCode> lastApplied; // none: no code applied yet
     const BindCurrentFeedback& bindCurrentFeedback;
     const std::optional<RemovedBinding>& undoOffer; // none: nothing to undo
-    const std::string& namesFilePath;               // where the garage's names are kept, for Help
+    const GarageView& garage;
 };
 
 // What the plug-in must do once the page is drawn.

@@ -13,11 +13,9 @@ const char* const kStartingPresets[] = {"Octane Blue", "Dominus Red", "Fennec Go
 
 } // namespace
 
-Garage::Garage() {
-    for (const char* name : kStartingPresets) {
-        list.push_back(newPreset(name));
-    }
-    equippedId = list.front().id;
+void Garage::startAsAPlayers() {
+    setPresets(std::vector<std::string>(std::begin(kStartingPresets), std::end(kStartingPresets)));
+    equip(0);
 }
 
 GaragePreset Garage::newPreset(std::string name) {

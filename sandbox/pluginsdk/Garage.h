@@ -2,7 +2,9 @@
 // plug-in can read them. Each preset is an object of its own, so the equipped
 // one stays equipped when others are added, deleted or moved around it, and a
 // preset handle names one preset, not a position. It starts as a player's
-// garage does, with a few presets of distinct names, the first one equipped.
+// garage does in the sandbox program, with a few presets of distinct names, the
+// first one equipped (startAsAPlayers); a host made in-process starts with none, so
+// that plug-ins see no garage unless a test sets one up.
 // Any thread may use it: its data is behind its own lock.
 #pragma once
 
@@ -39,9 +41,12 @@ enum class GarageReading { Readable, NullPresetList, NullLoadoutSave };
 
 class PLUGINSDK_API Garage {
 public:
-    Garage();
+    Garage() = default;
     Garage(const Garage&) = delete;
     Garage& operator=(const Garage&) = delete;
+
+    // A player's garage: five presets of distinct names, the first one equipped.
+    void startAsAPlayers();
 
     // Replaces every preset (names a console cannot type included); none is equipped then.
     void setPresets(const std::vector<std::string>& names);

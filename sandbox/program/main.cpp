@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
 
     const auto printLine = [](const std::string& line) { std::cout << line << std::endl; };
     sandbox::PluginHost host(options.dataFolder);
+    host.garage().startAsAPlayers();
     for (const sandbox::SavedSetting& setting : options.saved) {
         host.setSavedValue(setting.name, setting.value);
     }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "bindings/BindingTable.h"
 #include "bindings/BugReport.h"
+#include "bindings/GarageMemory.h"
 
 using namespace gorvane;
 
@@ -56,13 +58,13 @@ TEST(BugReport, WhatIsNotKnownOrWentWrongIsSaid) {
     facts.presets.reset();
     facts.garageUnreadable = "preset 2 is null";
     const Lines lines = bugReportLines(facts);
-    EXPECT_EQ(lines, (Lines{"Gorvane report (paste it into your bug report):", "Gorvane 1.1.1 (Linux)",
-                            "Data folder: %APPDATA%\\bakkesmod\\bakkesmod\\data",
-                            "preset_bindings.cfg: could not be read",
-                            "preset_bindings.names.cfg: missing; last save failed",
-                            "Switching: off; following: off; gv_verbose: 1", "Equip hook: not fired yet",
-                            "Item Mod: cl_itemmod_code missing, cl_itemmod_enabled found",
-                            "Garage: not readable (preset 2 is null)", "End of Gorvane report"}));
+    EXPECT_EQ(
+        lines,
+        (Lines{"Gorvane report (paste it into your bug report):", "Gorvane 1.1.1 (Linux)",
+               "Data folder: %APPDATA%\\bakkesmod\\bakkesmod\\data", "preset_bindings.cfg: could not be read",
+               "preset_bindings.names.cfg: missing; last save failed", "Switching: off; following: off; gv_verbose: 1",
+               "Equip hook: not fired yet", "Item Mod: cl_itemmod_code missing, cl_itemmod_enabled found",
+               "Garage: not readable (preset 2 is null)", "End of Gorvane report"}));
 
     facts.equips = 1;
     facts.lastEquipIndex = -1;
@@ -107,4 +109,15 @@ TEST(BugReport, ThePlayersOwnFolderIsMasked) {
     for (const Case& c : cases) {
         EXPECT_EQ(maskedFolder(c.folder, c.appData, c.userProfile, c.home), c.shown) << c.folder;
     }
+}
+
+TEST(BugReport, TheNamesFileIsSummedUpByWhatCounts) {
+    BindingTable table{{0, "c0"}, {1, "c1"}, {2, "edited by hand"}};
+    GarageMemory memory;
+    EXPECT_EQ(namesFileSummary(memory, table), "no list, 0 bindings named, 0 set aside");
+    memory.list = std::vector<std::string>{"Red", "Blue", "Gold"};
+    memory.named = {{0, {"Red", "c0"}}, {1, {"Blue", "c1"}}, {2, {"Gold", "c2"}}};
+    memory.aside.push_back({4, AsideReason::Gone, "Black", "c4", 1});
+    // Slot 2's entry remembers another code than the table's: it no longer counts.
+    EXPECT_EQ(namesFileSummary(memory, table), "3 presets, 2 bindings named, 1 set aside");
 }

@@ -2,6 +2,7 @@
 // descriptor byte by byte, getPlugin and deleteMe, the plugin object's lifetime,
 // layout and table slots, the order of onLoad's host calls, and that nothing of the
 // plug-in is left running once the host has unloaded it.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -281,14 +282,18 @@ TEST_F(GorvaneInHost, FindsThePluginsSettingsPage) {
 }
 
 // onLoad's host calls, in order, as the host received them: the data folder for the
-// binding file, each of the two variables with its callback and its value read
-// once (gv_verbose right after gv_enabled), the fourteen commands, gv_bind_current
-// and gv_reload, the log line, the hook on the equip event, the last log line.
+// binding file, each of the three variables with its callback and its value read
+// once (gv_verbose right after gv_enabled, gv_follow_presets right after it), the
+// fourteen commands, gv_bind_current and gv_reload, the log line, the hook on the
+// equip event, the last log line, and the read of the garage handed to the game
+// thread (Execute), which runs after onLoad: in a garage of no presets it stops at
+// the count.
 // Each switch's value is read twice: registration stores what it read, then reads
 // again to see that no change came in between (a change's callback may have stored a
 // newer value, which the older reading would undo); it reads on until two agree.
 TEST_F(GorvaneInHost, OnLoadCallsTheHostInOrder) {
     ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
+    settle();
     Lines expected = {"GetDataFolder()",
                       "registerCvar(gv_enabled)",
                       "addOnValueChanged(gv_enabled)",
@@ -297,15 +302,22 @@ TEST_F(GorvaneInHost, OnLoadCallsTheHostInOrder) {
                       "registerCvar(gv_verbose)",
                       "addOnValueChanged(gv_verbose)",
                       "getBoolValue(gv_verbose)",
-                      "getBoolValue(gv_verbose)"};
+                      "getBoolValue(gv_verbose)",
+                      "registerCvar(gv_follow_presets)",
+                      "addOnValueChanged(gv_follow_presets)",
+                      "getBoolValue(gv_follow_presets)",
+                      "getBoolValue(gv_follow_presets)"};
     for (const char* command : {"gv_bind", "gv_unbind", "gv_list", "gv_apply_1", "gv_apply_2", "gv_apply_3",
                                 "gv_apply_4", "gv_apply_5", "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9",
                                 "gv_apply_10", "gv_apply", "gv_bind_current", "gv_reload"}) {
         expected.push_back(std::string("registerNotifier(") + command + ")");
     }
-    expected.insert(expected.end(), {"log(Hooking preset change event...)",
-                                     "HookEventWithCallerPost(Function TAGame.GFxData_LoadoutSets_TA.EquipPreset)",
-                                     "log(Gorvane loaded!)"});
+    expected.insert(expected.end(),
+                    {"log(Hooking preset change event...)",
+                     "HookEventWithCallerPost(Function TAGame.GFxData_LoadoutSets_TA.EquipPreset)",
+                     "log(Gorvane loaded!)", "Execute()", "GetUserLoadoutSave()", "LoadoutSaveWrapper::IsNull()",
+                     "LoadoutSaveWrapper::GetPresets()", "ArrayWrapper<LoadoutSetWrapper>::IsNull()",
+                     "ArrayWrapper<LoadoutSetWrapper>::Count()"});
     Lines calls;
     for (const sandbox::HostCall& call : host.hostCalls()) {
         calls.push_back(call.name + "(" + call.argument + ")");
@@ -345,6 +357,7 @@ TEST_F(GorvaneInHost, UnloadTakesTheLibraryOutOfTheProcess) {
 TEST_F(GorvaneInHost, KeepsNoHostHandleBeyondACall) {
     const std::size_t baseline = host.liveWrapperCount();
     ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
+    settle(); // the read of the garage the load handed over has run
     EXPECT_EQ(host.liveWrapperCount(), baseline);
 
     run("gv_bind 3 abc; garage_equip 3; gv_enabled 0; garage_equip 3; gv_enabled 1; garage_equip_null");
@@ -355,6 +368,51 @@ TEST_F(GorvaneInHost, KeepsNoHostHandleBeyondACall) {
 
     host.unloadPlugin();
     EXPECT_EQ(host.liveWrapperCount(), baseline);
+}
+
+// The host calls made after the last Execute, by name.
+Lines callsAfterLastExecute(const std::vector<sandbox::HostCall>& calls) {
+    Lines after;
+    for (const sandbox::HostCall& call : calls) {
+        if (call.name == "Execute") {
+            after.clear();
+        } else {
+            after.push_back(call.name);
+        }
+    }
+    return after;
+}
+
+// A bind hands a read of the garage to the game thread; the plug-in is unloaded
+// before the read runs, inside the same game-thread task, so the read is pending at
+// the unload whatever the timing. The unload drops it (the sandbox's default), or,
+// held as a loader that keeps it would, it runs after deleteMe, finds the plug-in
+// gone and makes no host call. Either way nothing reaches the garage after the bind.
+TEST_F(GorvaneInHost, AReadPendingAtUnloadNeverReachesTheHost) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "held and run after deleteMe" : "dropped");
+        host.keepPostedWorkAfterUnload(keep);
+        std::filesystem::remove(bindingFile());
+        ASSERT_TRUE(host.loadPlugin(GORVANE_PLUGIN_PATH));
+        settle();
+        host.clearHostCalls();
+        host.postToGameThread([this] {
+            host.execute("gv_bind 3 abc");
+            host.unloadPlugin();
+        });
+        settle();
+        EXPECT_FALSE(host.pluginLoaded());
+        const std::vector<sandbox::HostCall> calls = host.hostCalls();
+        ASSERT_NE(std::find_if(calls.begin(), calls.end(),
+                               [](const sandbox::HostCall& call) { return call.name == "Execute"; }),
+                  calls.end())
+            << "the bind handed a read over";
+        for (const std::string& call : callsAfterLastExecute(calls)) {
+            EXPECT_TRUE(call.find("Wrapper") == std::string::npos && call != "GetUserLoadoutSave")
+                << "after the read was handed over: " << call;
+        }
+        EXPECT_EQ(readFileBytes(bindingFile()), "3 abc\r\n") << "the unload saved";
+    }
 }
 
 } // namespace

@@ -28,9 +28,12 @@ struct Step {
     Lines output;
 };
 
-// The console alone, with no plug-in loaded: the garage's own lines.
+// The console alone, with no plug-in loaded: the garage's own lines, from the
+// garage the sandbox program starts with.
 class GarageConsole : public ::testing::Test {
 protected:
+    GarageConsole() { host.garage().startAsAPlayers(); }
+
     Lines run(const std::string& line) {
         host.clearConsoleOutput();
         host.execute(line);
@@ -165,7 +168,10 @@ TEST_F(GarageConsole, NamesOnlyATestCanSetAreShownEscaped) {
     EXPECT_EQ(run("garage_readable 1; garage_presets").at(1), "Garage: 7 presets");
 }
 
-class GarageReads : public RecorderSession {};
+class GarageReads : public RecorderSession {
+protected:
+    GarageReads() { host.garage().startAsAPlayers(); }
+};
 
 // What a plug-in reads follows what the console did, step by step: names in
 // order, each preset's GetIndex its place, the equipped one followed through
@@ -253,6 +259,7 @@ TEST(GarageHandles, APresetHandleFollowsItsPreset) {
     TempFolder folder;
     sandbox::Engine engine(folder.path());
     sandbox::Garage& garage = engine.game.garage;
+    garage.startAsAPlayers();
     const auto game = engine.makeGameHandle(engine.newOwner());
     const std::size_t baseline = sandbox::liveWrapperCount();
     {
@@ -311,6 +318,7 @@ TEST(GarageHandles, AnUnreadableGarageGivesNullHandles) {
     for (const auto& c : cases) {
         TempFolder folder;
         sandbox::Engine engine(folder.path());
+        engine.game.garage.startAsAPlayers();
         engine.game.garage.equip(1);
         engine.game.garage.setReading(c.reading);
         const auto game = engine.makeGameHandle(engine.newOwner());

@@ -1,6 +1,7 @@
 #include "tests/support/SandboxSession.h"
 
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -58,4 +59,10 @@ std::vector<std::string> SandboxSession::run(const std::vector<std::string>& lin
         host.execute(line);
     }
     return host.consoleOutput();
+}
+
+void SandboxSession::settle() {
+    std::promise<void> reached;
+    host.postToGameThread([&reached] { reached.set_value(); });
+    reached.get_future().wait();
 }

@@ -38,6 +38,10 @@ struct SandboxSession {
     // Runs console lines as typed at the console and returns what they printed.
     std::vector<std::string> run(const std::vector<std::string>& lines);
 
+    // Waits until the game thread has run everything handed to it so far, such as
+    // the read of the garage a load hands over.
+    void settle();
+
     std::filesystem::path bindingFile() const { return folder.path() / "preset_bindings.cfg"; }
 
     // The loaded plug-in object's fields, to read what only the panel shows, and
