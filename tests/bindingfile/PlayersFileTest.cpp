@@ -155,7 +155,8 @@ TEST(PlayersFile, AFileThatHadBindingsAndIsNowMissingOrEmptyIsNeverTaken) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fileVanished(c.missing, c.bytes, c.known), c.vanished);
     }
-    EXPECT_EQ(vanishedFileLine(true, 3), "preset_bindings.cfg was missing: Gorvane's 3 bindings were written to it again");
+    EXPECT_EQ(vanishedFileLine(true, 3),
+              "preset_bindings.cfg was missing: Gorvane's 3 bindings were written to it again");
     EXPECT_EQ(vanishedFileLine(false, 1), "preset_bindings.cfg was empty: Gorvane's 1 binding was written to it again");
 }
 
