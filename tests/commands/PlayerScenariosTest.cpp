@@ -100,8 +100,8 @@ Step playerWrites(std::string bytes) {
 
 struct Row {
     const char* name;
-    bool asNobody; // played by the user nobody, for whom permissions hold
-    std::string file; // the binding file the player has before the load
+    bool asNobody;                                      // played by the user nobody, for whom permissions hold
+    std::string file;                                   // the binding file the player has before the load
     std::function<bool(const fs::path& data)> alsoMade; // more in the folder before the load; null: nothing
     std::vector<Step> steps;
     std::string fileAfter;
@@ -266,8 +266,7 @@ public:
                                     : addOnPage(step.slot, step.text);
             break;
         case Act::Remove:
-            front == Front::Console ? host.execute("gv_unbind " + std::to_string(step.slot))
-                                    : removeOnPage(step.slot);
+            front == Front::Console ? host.execute("gv_unbind " + std::to_string(step.slot)) : removeOnPage(step.slot);
             break;
         case Act::BindCurrent:
             front == Front::Console ? host.execute("gv_bind_current") : pressBindCurrent();
@@ -444,8 +443,8 @@ void play(const Row& row, Front front, const fs::path& data, const fs::path& pla
     }
     for (const std::string& line : plainKept) {
         if (players.count(line) != 0) {
-            EXPECT_EQ(kept.count(line), 1u) << "the plain rewrite keeps the player's \"" << line
-                                            << "\", Gorvane does not";
+            EXPECT_EQ(kept.count(line), 1u)
+                << "the plain rewrite keeps the player's \"" << line << "\", Gorvane does not";
         }
     }
     player.host.unloadPlugin();
@@ -459,8 +458,8 @@ bool chmodded(const fs::path& path, mode_t mode) {
 // 100 copies of other lines, made earlier, on every copy name.
 bool everyCopyNameTaken(const fs::path& data) {
     for (int number = 1; number <= 100; ++number) {
-        const std::string name = number == 1 ? "preset_bindings.unread.txt"
-                                             : "preset_bindings.unread." + std::to_string(number) + ".txt";
+        const std::string name =
+            number == 1 ? "preset_bindings.unread.txt" : "preset_bindings.unread." + std::to_string(number) + ".txt";
         if (!writeFileBytes(data / name, "earlier " + std::to_string(number) + "\r\n")) {
             return false;
         }
@@ -477,6 +476,10 @@ std::string heldInTheFile(const std::string& copy, const std::string& reason) {
            "files in {dir} or move old preset_bindings.unread files out of it, then type gv_reload; each save tries "
            "again";
 }
+
+const std::string kSameCodeSlot2 = "Nothing bound: slot 2 (Preset 3) already holds the code worn now. To bind a new "
+                                   "look to it, equip Preset 3 first, then change the look in Item Mod, then bind "
+                                   "again.";
 
 const std::string kChangedOutside =
     "preset_bindings.cfg was changed outside Gorvane: it was loaded again before saving";
@@ -495,7 +498,8 @@ const Row kRows[] = {
      joined({kLoaded, {"Item Mod code set: WhiteFennecCode", "Item Mod enabled", "Item Mod code set: RedMerc"}}),
      std::nullopt,
      {"Bound slot 5 (Preset 6) to RedMerc"},
-     {}, {}},
+     {},
+     {}},
     {"BindCurrentOnABoundPreset",
      false,
      "2 WhiteFennecCode\r\n",
@@ -506,13 +510,11 @@ const Row kRows[] = {
      2,
      applied("WhiteFennecCode"),
      joined({kLoaded,
-             {"Item Mod code set: RedMerc", "Item Mod code set: WhiteFennecCode", "Item Mod enabled",
-              "Nothing bound: slot 2 (Preset 3) already holds the code worn now. To bind a new look to it, equip "
-              "Preset 3 first, then change the look in Item Mod, then bind again."}}),
+             {"Item Mod code set: RedMerc", "Item Mod code set: WhiteFennecCode", "Item Mod enabled", kSameCodeSlot2}}),
      joined({kLoaded, {"Item Mod code set: RedMerc", "Item Mod code set: WhiteFennecCode", "Item Mod enabled"}}),
-     {"Nothing bound: slot 2 (Preset 3) already holds the code worn now. To bind a new look to it, equip Preset 3 "
-      "first, then change the look in Item Mod, then bind again."},
-     {}, {}},
+     {kSameCodeSlot2},
+     {},
+     {}},
     {"HandEditThenReload",
      false,
      "1 a\r\n2 old\r\n",
@@ -525,7 +527,8 @@ const Row kRows[] = {
      kLoaded,
      std::nullopt,
      {"Total bindings: 3"},
-     {"2 edited"}, {"2 old"}},
+     {"2 edited"},
+     {"2 old"}},
     {"BackupRestoredThenReload",
      false,
      "1 backupA\r\n4 backupB\r\n",
@@ -538,7 +541,8 @@ const Row kRows[] = {
      kLoaded,
      std::nullopt,
      {"Total bindings: 2"},
-     {"1 backupA"}, {"1 newer", "6 extra"}},
+     {"1 backupA"},
+     {"1 newer", "6 extra"}},
     {"BackupRestoredThenUnload",
      false,
      "1 backupA\r\n4 backupB\r\n",
@@ -552,7 +556,8 @@ const Row kRows[] = {
      joined({kLoaded, {kChangedOutside}, kLoaded}),
      std::nullopt,
      {"Total bindings: 2"},
-     {"1 backupA", "4 backupB"}, {"1 newer", "6 extra"}},
+     {"1 backupA", "4 backupB"},
+     {"1 newer", "6 extra"}},
     {"ChangeInGorvaneAndHandEditOfAnotherSlotBeforeReload",
      false,
      "1 a\r\n2 b\r\n",
@@ -566,17 +571,17 @@ const Row kRows[] = {
              {kChangedOutside, "Kept the binding of slot 3 (Preset 4) made in Gorvane: made (the file has none)"}}),
      std::nullopt,
      {"Total bindings: 4"},
-     {"5 hand"}, {}},
+     {"5 hand"},
+     {}},
     {"RemovalWhileSavesFailedThenReload",
      true,
      "1 a\r\n4 b\r\n",
-     [](const fs::path& data) {
-         return chmodded(data / gorvane::kBindingFileName, 0444) && chmodded(data, 0555);
-     },
-     {removeBinding(4), onDisk("the player lets the file be written",
-                               [](const fs::path& data) {
-                                   return chmodded(data, 0755) && chmodded(data / gorvane::kBindingFileName, 0644);
-                               }),
+     [](const fs::path& data) { return chmodded(data / gorvane::kBindingFileName, 0444) && chmodded(data, 0555); },
+     {removeBinding(4),
+      onDisk("the player lets the file be written",
+             [](const fs::path& data) {
+                 return chmodded(data, 0755) && chmodded(data / gorvane::kBindingFileName, 0644);
+             }),
       reload()},
      "1 a\r\n",
      {{"preset_bindings.unread.txt", "4 b\r\n"}},
@@ -587,7 +592,8 @@ const Row kRows[] = {
               "Kept the removal of slot 4 (Preset 5) made in Gorvane (the file has b)", kKeptInFirstCopy}}),
      std::nullopt,
      {kKeptInFirstCopy, "Total bindings: 1"},
-     {}, {"4 b"}},
+     {},
+     {"4 b"}},
     {"FileDeletedWhileLoadedThenSave",
      false,
      "1 a\r\n2 b\r\n",
@@ -602,7 +608,8 @@ const Row kRows[] = {
      joined({kLoaded, {"preset_bindings.cfg was missing: Gorvane's 3 bindings were written to it again"}}),
      std::nullopt,
      {"Total bindings: 3"},
-     {}, {}},
+     {},
+     {}},
     {"FileTruncatedToEmptyWhileLoadedThenSave",
      false,
      "1 a\r\n2 b\r\n",
@@ -617,7 +624,8 @@ const Row kRows[] = {
      joined({kLoaded, {"preset_bindings.cfg was empty: Gorvane's 3 bindings were written to it again"}}),
      std::nullopt,
      {"Total bindings: 3"},
-     {}, {}},
+     {},
+     {}},
     {"LeftOutLineAndFiveReloads",
      false,
      "junk line\r\n1 a\r\n",
@@ -630,7 +638,8 @@ const Row kRows[] = {
      joined({{kKeptInFirstCopy}, kLoaded}),
      std::nullopt,
      {"Total bindings: 1"},
-     {"junk line"}, {}},
+     {"junk line"},
+     {}},
     {"EveryCopyNameTaken",
      false,
      "junk\r\n1 a\r\n",
@@ -648,7 +657,8 @@ const Row kRows[] = {
              kLoaded}),
      std::nullopt,
      {heldInTheFile("preset_bindings.unread.100.txt", "File exists"), "Total bindings: 2"},
-     {"junk"}, {}},
+     {"junk"},
+     {}},
     {"FolderTakesNoNewFileButTheFileIsWritable",
      true,
      "junk\r\n1 a\r\n",
@@ -666,7 +676,8 @@ const Row kRows[] = {
              kLoaded}),
      std::nullopt,
      {heldInTheFile("preset_bindings.unread.txt", "Permission denied"), "Total bindings: 2"},
-     {"junk"}, {}},
+     {"junk"},
+     {}},
 };
 
 // A built library copied where the user nobody may read it: the build tree may lie
@@ -707,8 +718,8 @@ TEST_P(PlayerScenario, KeepsThePlayersWordAndSaysWhatItDid) {
     EXPECT_TRUE(child.passed) << "see the child's failures above";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PlayerScenario, testing::Combine(testing::ValuesIn(kRows),
-                                                                testing::Values(Front::Console, Front::Page)),
+INSTANTIATE_TEST_SUITE_P(Rows, PlayerScenario,
+                         testing::Combine(testing::ValuesIn(kRows), testing::Values(Front::Console, Front::Page)),
                          [](const testing::TestParamInfo<std::tuple<Row, Front>>& played) {
                              return std::string(std::get<0>(played.param).name) +
                                     (std::get<1>(played.param) == Front::Console ? "_Console" : "_Page");
