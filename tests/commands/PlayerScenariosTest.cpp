@@ -17,6 +17,7 @@
 #include <iterator>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -239,7 +240,7 @@ public:
     Player(Front door, const fs::path& data, fs::path built, sandbox::Threading threading)
         : front(door), library(std::move(built)), host(data, threading) {
         if (front == Front::Page) {
-            driver.emplace(
+            driver = std::make_unique<UiDriver>(
                 [this] {
                     host.drawSettingsPage(reinterpret_cast<std::uintptr_t>(driver->context()),
                                           [](BakkesMod::Plugin::PluginSettingsWindow& page) { page.drawSettings(); });
@@ -302,7 +303,7 @@ public:
     const Front front;
     const fs::path library;
     sandbox::PluginHost host;
-    std::optional<UiDriver> driver;
+    std::unique_ptr<UiDriver> driver; // the page's; none at the console
 
 private:
     void frame() {
@@ -678,19 +679,6 @@ const Row kRows[] = {
      {heldInTheFile("preset_bindings.unread.txt", "Permission denied"), "Total bindings: 2"},
      {"junk"},
      {}},
-};
-
-// A built library copied where the user nobody may read it: the build tree may lie
-// in a folder nobody cannot enter.
-class LibraryForNobody {
-public:
-    explicit LibraryForNobody(const fs::path& built) : path(folder.path() / built.filename()) {
-        fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                           fs::perms::others_read | fs::perms::others_exec);
-        fs::copy_file(built, path);
-    }
-    TempFolder folder;
-    const fs::path path;
 };
 
 class PlayerScenario : public testing::TestWithParam<std::tuple<Row, Front>> {};
