@@ -133,24 +133,11 @@ bool sameBytes(const std::string& got, const std::string& expected, const char* 
     return same(Lines{got}, Lines{expected}, what);
 }
 
-// The built library, copied where the user nobody may read it: the build tree may
-// lie in a folder nobody cannot enter (a clone in a private folder).
-class LibraryForNobody {
-public:
-    LibraryForNobody() {
-        fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                           fs::perms::others_read | fs::perms::others_exec);
-        fs::copy_file(GORVANE_PLUGIN_PATH, path);
-    }
-    TempFolder folder;
-    const fs::path path = folder.path() / fs::path(GORVANE_PLUGIN_PATH).filename();
-};
-
 // As an ordinary user, the same for a file its owner may write but not read: it
 // stays unread through gv_reload and is never written; made readable, gv_reload
 // loads it and the next save works.
 TEST(FileFeedback, ReloadAsAnOrdinaryUser) {
-    const LibraryForNobody library;
+    const LibraryForNobody library(GORVANE_PLUGIN_PATH);
     TempFolder data;
     const fs::path file = data.path() / "preset_bindings.cfg";
     const std::string bytes = "1 mine\r\n";
@@ -276,7 +263,7 @@ class FailedSaveSaid : public testing::TestWithParam<FailedSave> {};
 
 TEST_P(FailedSaveSaid, OnceWithTheSystemsReasonAndTheTableKept) {
     const FailedSave& situation = GetParam();
-    const LibraryForNobody library;
+    const LibraryForNobody library(GORVANE_PLUGIN_PATH);
     TempFolder data;
     ASSERT_EQ(chown(data.path().c_str(), kNobody, kNobody), 0);
     SmallDisk disk;

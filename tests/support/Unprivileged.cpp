@@ -26,6 +26,13 @@ bool dropToUnprivilegedUser() {
     return setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0 && geteuid() != 0;
 }
 
+LibraryForNobody::LibraryForNobody(const std::filesystem::path& built) : path(folder.path() / built.filename()) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    fs::copy_file(built, path);
+}
+
 ChildOutcome runAsNobody(const std::function<bool()>& body) {
     const pid_t child = fork();
     if (child == 0) {

@@ -4,8 +4,11 @@
 // Every suite that drops privileges does it with dropToUnprivilegedUser.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 #ifndef _WIN32
 
@@ -27,6 +30,15 @@ UnprivilegedUser unprivilegedUser();
 // root afterwards (errno says why when a call failed); the child then reports a
 // failure and goes no further.
 bool dropToUnprivilegedUser();
+
+// A built library copied where the user nobody may read it: the build tree may lie
+// in a folder nobody cannot enter (a clone in a private folder).
+class LibraryForNobody {
+public:
+    explicit LibraryForNobody(const std::filesystem::path& built);
+    TempFolder folder;
+    const std::filesystem::path path;
+};
 
 #endif
 
