@@ -51,6 +51,8 @@ const ImVec4 kListHeadingColour(1.0f, 0.8f, 0.2f, 1.0f);
 const ImVec4 kCodeColour(0.3f, 1.0f, 0.3f, 1.0f);
 const ImVec4 kFormHeadingColour(0.2f, 1.0f, 0.4f, 1.0f);
 const ImVec4 kWarningColour(1.0f, 0.3f, 0.3f, 1.0f);
+// A garage preset's name, set apart from the header's number it stands beside.
+const ImVec4 kPresetNameColour(1.0f, 0.85f, 0.55f, 1.0f);
 const HeaderColours kEquippedHeader = {ImVec4(0.1f, 0.6f, 0.1f, 0.8f), ImVec4(0.1f, 0.7f, 0.1f, 0.9f),
                                        ImVec4(0.1f, 0.8f, 0.1f, 1.0f)};
 const HeaderColours kOtherHeader = {ImVec4(0.1f, 0.4f, 0.7f, 0.6f), ImVec4(0.1f, 0.5f, 0.8f, 0.7f),
@@ -309,7 +311,7 @@ void drawNameBesideHeader(const GarageMemory& garage, std::int32_t slot) {
     if (const std::string* name = garageName(garage, slot)) {
         // Right after the header's own text, on its line and its baseline.
         ImGui::SameLine();
-        ImGui::TextUnformatted(shownName(*name).text);
+        plainLine(kPresetNameColour, shownName(*name).text);
     }
 }
 
@@ -479,7 +481,11 @@ void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& reques
     if (edits.garage.list) {
         ImGui::SameLine();
         const std::string* name = garageName(edits.garage, newPresetNumber - 1);
-        ImGui::TextUnformatted(name != nullptr ? shownName(*name).text : "(not in the garage)");
+        if (name != nullptr) {
+            plainLine(kPresetNameColour, shownName(*name).text);
+        } else {
+            plainLine(hintColour(), "(not in the garage)");
+        }
     }
     plainLine("BakkesMod Code:");
     ImGui::SetNextItemWidth(400);
