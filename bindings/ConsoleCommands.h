@@ -1,7 +1,7 @@
 // The console commands gv_bind, gv_unbind, gv_list, gv_apply, gv_apply_1..10 and
 // gv_bind_current: their names and descriptions, and how each reads its arguments
-// into a change of bindings/BindingChanges.h; and the name of gv_reload, which the
-// plug-in runs as a load of the binding file. Every number they take or print is a
+// into a change of bindings/BindingChanges.h; and the names of gv_reload, which the
+// plug-in runs as a load of the binding file, and gv_report. Every number they take or print is a
 // slot, used as typed.
 #pragma once
 
@@ -33,6 +33,9 @@ inline constexpr CommandText kBindCurrentCommand = {
 inline constexpr const char* kItemModCodeVariable = "cl_itemmod_code";
 inline constexpr CommandText kReloadCommand = {"gv_reload",
                                                "Load preset_bindings.cfg again, keeping the bindings made since"};
+inline constexpr CommandText kReportCommand = {"gv_report", "Print a report to paste into a bug report"};
+// Item Mod's console variable that switches its look on.
+inline constexpr const char* kItemModEnabledVariable = "cl_itemmod_enabled";
 // gv_apply_1 to gv_apply_10, each for its own slot N.
 inline constexpr std::int32_t kNumberedApplyCount = 10;
 std::string numberedApplyName(std::int32_t slot);        // "gv_apply_N"

@@ -15,12 +15,6 @@ bool isControlByte(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-void appendHexEscape(std::string& text, unsigned char byte) {
-    text += "\\x";
-    text += kHexDigits[byte >> 4];
-    text += kHexDigits[byte & 0x0F];
-}
-
 std::optional<unsigned char> hexValue(char digit) {
     if (digit >= '0' && digit <= '9') {
         return static_cast<unsigned char>(digit - '0');
@@ -82,22 +76,27 @@ Decoded decode(std::string_view text) {
 
 } // namespace
 
+EscapedPiece escapeFirst(std::string_view bytes) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = firstUtf8Character(bytes).length;
+    if (length == 0 || (length == 1 && isControlByte(lead))) {
+        return {{'\\', 'x', kHexDigits[lead >> 4], kHexDigits[lead & 0x0F]}, 4, 1};
+    }
+    if (lead == '\\' || lead == '"') {
+        return {{'\\', static_cast<char>(lead)}, 2, 1};
+    }
+    EscapedPiece piece = {{}, length, length};
+    bytes.copy(piece.text, length);
+    return piece;
+}
+
 std::string escapeName(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() + 2);
     while (!bytes.empty()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[0]);
-        const std::size_t length = firstUtf8Character(bytes).length;
-        if (length == 0 || (length == 1 && isControlByte(lead))) {
-            appendHexEscape(text, lead);
-            bytes.remove_prefix(1);
-            continue;
-        }
-        if (lead == '\\' || lead == '"') {
-            text += '\\';
-        }
-        text.append(bytes.substr(0, length));
-        bytes.remove_prefix(length);
+        const EscapedPiece piece = escapeFirst(bytes);
+        text.append(piece.text, piece.length);
+        bytes.remove_prefix(piece.consumed);
     }
     return text;
 }

@@ -12,6 +12,15 @@
 
 namespace gorvane {
 
+// The escape of the first character of `bytes` (which are not empty): a
+// well-formed UTF-8 sequence as it is, `\\` or `\"`, or `\xHH` for one byte.
+struct EscapedPiece {
+    char text[4];
+    std::size_t length;   // of `text`
+    std::size_t consumed; // bytes of the name it stands for
+};
+EscapedPiece escapeFirst(std::string_view bytes);
+
 // The escaped bytes, without the quotes.
 std::string escapeName(std::string_view bytes);
 

@@ -10,10 +10,14 @@
 //   [SECTION] Settings page
 #include "plugin/Gorvane.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "bindings/BindingFileIO.h"
+#include "bindings/BugReport.h"
 #include "bindings/ConsoleCommands.h"
 #include "GorvaneVersion.h"
 #include "bindings/GarageRead.h"
@@ -238,6 +242,7 @@ void Gorvane::onLoad() {
     registerCommand(kApplyCommand.name, &Gorvane::handleApply, kApplyCommand.description);
     registerCommand(kBindCurrentCommand.name, &Gorvane::handleBindCurrent, kBindCurrentCommand.description);
     registerCommand(kReloadCommand.name, &Gorvane::handleReload, kReloadCommand.description);
+    registerCommand(kReportCommand.name, &Gorvane::handleReport, kReportCommand.description);
 
     log("Hooking preset change event...");
     gameHandle->HookEventWithCallerPost<ActorWrapper>(
@@ -849,6 +854,91 @@ void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
     readBindingFile(true);
 }
 
+void Gorvane::handleReport(std::vector<std::string> /*arguments*/) {
+    guarded([&] {
+        {
+            const MutexLock guard(stateMutex);
+            if (reportPending || unloaded) {
+                return;
+            }
+            reportPending = true;
+        }
+        // A command may arrive on the render thread; the garage is read on the game's.
+        gameHandle->Execute([weak = self](GameWrapper* game) {
+            if (const std::shared_ptr<Gorvane> plugin = weak.lock()) {
+                plugin->runReport(*game);
+            }
+        });
+    });
+}
+
+namespace {
+
+// An environment variable's value in UTF-8; empty when it is unset.
+std::string environmentValue(const char* name) {
+#ifdef _WIN32
+    const std::wstring wide(name, name + std::strlen(name));
+    const wchar_t* value = _wgetenv(wide.c_str());
+    return value ? std::filesystem::path(value).u8string() : std::string();
+#else
+    const char* value = std::getenv(name);
+    return value ? value : std::string();
+#endif
+}
+
+} // namespace
+
+void Gorvane::runReport(GameWrapper& game) {
+    guarded([&] {
+        {
+            const MutexLock guard(stateMutex);
+            reportPending = false;
+            if (unloaded) {
+                return;
+            }
+        }
+        ReportFacts facts;
+        facts.version = GORVANE_VERSION_TEXT;
+#ifdef _WIN32
+        facts.platform = "Windows x64";
+#else
+        facts.platform = "Linux";
+#endif
+        facts.presets = readGarageList(game);
+        facts.garageUnreadable = "the game gave no whole list of presets";
+        if (const std::optional<std::int32_t> equipped = readEquippedIndex(game); equipped && *equipped >= 0) {
+            facts.gameEquippedIndex = *equipped;
+        }
+        // The report's read is a read like any other.
+        finishGarageRead(facts.presets, [](ChangeOutcome&) {});
+        facts.dataFolder = maskedFolder(bindingFileLocation().parent_path().u8string(), environmentValue("APPDATA"),
+                                        environmentValue("USERPROFILE"), environmentValue("HOME"));
+        facts.codeVariable = !consoleHandle->getCvar(kItemModCodeVariable).IsNull();
+        facts.enabledVariable = !consoleHandle->getCvar(kItemModEnabledVariable).IsNull();
+        {
+            const MutexLock saving(saveMutex);
+            const MutexLock guard(stateMutex);
+            facts.bindingFile = {bindingFileUnread ? ReportedFile::State::Unreadable
+                                 : knownFileBytes  ? ReportedFile::State::Loaded
+                                                   : ReportedFile::State::Missing,
+                                 std::to_string(bindings.size()) + (bindings.size() == 1 ? " binding" : " bindings"),
+                                 !saveFailure.empty()};
+            facts.namesFile = {namesFileUnread   ? ReportedFile::State::Unreadable
+                               : knownNamesBytes ? ReportedFile::State::Loaded
+                                                 : ReportedFile::State::Missing,
+                               namesFileSummary(garage, bindings), !namesSaveFailure.empty()};
+            facts.switching = enabled;
+            facts.following = follow;
+            facts.verbose = verbose;
+            facts.equips = equipCount;
+            facts.lastEquipIndex = lastEquipIndex.value_or(0);
+        }
+        for (const std::string& line : bugReportLines(facts)) {
+            log(line);
+        }
+    });
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] Settings page
 //-----------------------------------------------------------------------------
@@ -862,25 +952,30 @@ void Gorvane::drawSettings() {
     SettingsPanelRequests requests;
     bool enabledShown = false;
     bool verboseShown = false;
+    bool followShown = false;
     const Followup followup = changeUnderLock(
         [&]() REQUIRES(stateMutex) {
             renderThread.assertCurrent();
             SettingsPanelEdits edits(bindings, editingSlot, newCodeBuffer, editCodeBuffer, enabled, verbose,
-                                     addFeedback);
-            const GarageView garageView{
-                garage,          garageNotes,   follow,        namesFileUnread || bindingFileUnread,
-                namesFileUnread, namesFilePath, nameLinesNote, namesSaveFailure};
+                                     addFeedback, garage, follow, garageNotes);
+            const GarageView garageView{namesFileUnread || bindingFileUnread, namesFileUnread, namesFilePath,
+                                        nameLinesNote, namesSaveFailure};
             requests = drawSettingsPanel(edits, SettingsPanelView(equippedSlot, bindingFileUnread, bindingFilePath,
                                                                   unreadLinesNote, saveFailure, lastApplied,
                                                                   bindCurrentFeedback, undoOffer, garageView));
             enabledShown = enabled;
             verboseShown = verbose;
+            followShown = follow;
             return requests.change;
         },
-        [&](Followup&) REQUIRES(stateMutex) {
+        [&](Followup& made) REQUIRES(stateMutex) {
             if (requests.removed) {
                 undoOffer = std::move(requests.removed);
             }
+            // A set-aside binding bound again or removed lives only in the names file;
+            // an opened page reads the garage's names once.
+            made.namesChanged = made.namesChanged || requests.asideChanged;
+            made.readGarage = made.readGarage || requests.readGarage;
         });
     guarded([&] {
         if (requests.enabledClicked) {
@@ -888,6 +983,9 @@ void Gorvane::drawSettings() {
         }
         if (requests.verboseClicked) {
             setSwitchVariable("gv_verbose", verboseShown);
+        }
+        if (requests.followClicked) {
+            setSwitchVariable("gv_follow_presets", followShown);
         }
         finish(followup);
         if (requests.bindCurrentSlot) {

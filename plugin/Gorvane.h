@@ -86,6 +86,8 @@ public:
     // the button: a line there that told of an earlier press would contradict the table.
     void bindCurrentLook(std::optional<std::int32_t> slot, bool pressed) CALLS_HOST;
     void handleReload(std::vector<std::string> arguments) CALLS_HOST;
+    // gv_report: the garage is read on the game thread, then the block is printed.
+    void handleReport(std::vector<std::string> arguments) CALLS_HOST;
 
 private:
     // Tests and benchmarks read and set the fields through this one class
@@ -176,6 +178,9 @@ private:
     void registerSwitch(Switch which, const char* name, const char* defaultValue, const char* description) CALLS_HOST;
     void followSwitch(Switch which, CVarWrapper& variable) CALLS_HOST;
     void setSwitchVariable(const char* name, bool value) CALLS_HOST;
+    // gv_report's work on the game thread: reads the garage, applies the read as any
+    // read is, and prints the block.
+    void runReport(GameWrapper& game) CALLS_HOST;
     // Hands a read of the garage's list to the game thread, unless one is pending.
     void postGarageRead() CALLS_HOST;
     // That work, on the game thread: the read, applied as any read is.
@@ -243,6 +248,7 @@ private:
     std::vector<std::string> garageNotes GUARDED_BY(stateMutex);
     // A read of the list is handed to the game thread and has not started: no other is.
     bool garageReadPending GUARDED_BY(stateMutex) = false;
+    bool reportPending GUARDED_BY(stateMutex) = false; // the same, for gv_report's work
     // Set by onUnload: work on the game thread that runs later does nothing.
     bool unloaded GUARDED_BY(stateMutex) = false;
     std::uint64_t equipCount GUARDED_BY(stateMutex) = 0;

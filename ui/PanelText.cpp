@@ -1,10 +1,13 @@
-// Header labels, shown codes and the preset number range of the settings panel.
+// Header labels, shown codes and names, and the preset number range of the settings panel.
 #include "ui/PanelText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <cstring>
+
+#include "bindings/NameText.h"
+#include "bindings/Utf8Text.h"
 
 namespace gorvane {
 
@@ -37,58 +40,40 @@ ShownCode shownCode(std::string_view code) {
     return shown;
 }
 
-namespace {
-
-struct Utf8Character {
-    std::size_t length; // 0: the bytes start no well-formed sequence
-    char32_t value;
-};
-
-// The well-formed UTF-8 sequence at the start of `bytes`: no overlong form, no
-// surrogate, nothing beyond U+10FFFF.
-Utf8Character firstCharacter(std::string_view bytes) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return {1, lead};
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80; // the range of the byte after the lead
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {0, 0};
-    }
-    if (bytes.size() < length || byte(1) < low || byte(1) > high) {
-        return {0, 0};
-    }
-    char32_t value = lead & (0x7Fu >> length);
-    for (std::size_t at = 1; at < length; ++at) {
-        if ((byte(at) & 0xC0) != 0x80) {
-            return {0, 0};
+ShownName shownName(std::string_view name) {
+    constexpr std::string_view kEllipsis = "...";
+    ShownName shown = {};
+    char* at = shown.text;
+    *at++ = '"';
+    std::size_t escaped = 0;
+    // Where the text is cut if the whole escape does not fit: after the last piece
+    // that leaves room for the ellipsis.
+    char* cut = nullptr;
+    while (!name.empty()) {
+        const EscapedPiece piece = escapeFirst(name);
+        if (escaped + piece.length > kShownNameLimit - kEllipsis.size() && cut == nullptr) {
+            cut = at;
         }
-        value = (value << 6) | (byte(at) & 0x3Fu);
+        if (escaped + piece.length > kShownNameLimit) {
+            at = std::copy(kEllipsis.begin(), kEllipsis.end(), cut);
+            break;
+        }
+        at = std::copy(piece.text, piece.text + piece.length, at);
+        escaped += piece.length;
+        name.remove_prefix(piece.consumed);
     }
-    return {length, value};
+    // The cut may leave bytes of the dropped pieces after the closing quote.
+    at[0] = '"';
+    at[1] = '\0';
+    return shown;
 }
-
-} // namespace
 
 std::string editFieldText(std::string_view code, char32_t largestCharacter) {
     constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
     std::string text;
     text.reserve(code.size());
     while (!code.empty()) {
-        const Utf8Character character = firstCharacter(code);
+        const Utf8Character character = firstUtf8Character(code);
         const std::size_t taken = character.length == 0 ? 1 : character.length;
         if (character.length == 0 || character.value == 0 || character.value > largestCharacter) {
             text += kReplacement;

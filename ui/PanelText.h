@@ -29,6 +29,18 @@ struct ShownCode {
 // The code as the list shows it: whole up to 40 bytes, else its first 37 and "...".
 ShownCode shownCode(std::string_view code);
 
+// Longest escaped name shown whole beside its preset, inside its quotes.
+constexpr std::size_t kShownNameLimit = 40;
+
+struct ShownName {
+    char text[kShownNameLimit + sizeof("\"\"")];
+};
+
+// A garage preset's name as the page shows it: quoted and escaped as everywhere
+// (bindings/NameText.h), whole while the escape is 40 bytes or fewer, else cut on
+// a character or escape boundary to leave room for "..." before the closing quote.
+ShownName shownName(std::string_view name);
+
 // The code as the edit field holds it: text that Dear ImGui's field gives back
 // unchanged. The field reads UTF-8 up to a NUL and holds characters up to
 // `largestCharacter`; it would rewrite anything else as it is clicked into, and

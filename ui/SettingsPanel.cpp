@@ -2,6 +2,7 @@
 //   [SECTION] Colours and shared widgets
 //   [SECTION] Title, warnings, enable switch and the undo of a Remove
 //   [SECTION] List of bindings (view form, edit form, removals after the walk)
+//   [SECTION] Set-aside bindings and what the garage's reads told
 //   [SECTION] New binding form
 //   [SECTION] Status, help and about
 // Item-mod codes reach text widgets only as "%s" arguments, as a text field's
@@ -50,6 +51,8 @@ const ImVec4 kListHeadingColour(1.0f, 0.8f, 0.2f, 1.0f);
 const ImVec4 kCodeColour(0.3f, 1.0f, 0.3f, 1.0f);
 const ImVec4 kFormHeadingColour(0.2f, 1.0f, 0.4f, 1.0f);
 const ImVec4 kWarningColour(1.0f, 0.3f, 0.3f, 1.0f);
+// A garage preset's name, set apart from the header's number it stands beside.
+const ImVec4 kPresetNameColour(1.0f, 0.85f, 0.55f, 1.0f);
 const HeaderColours kEquippedHeader = {ImVec4(0.1f, 0.6f, 0.1f, 0.8f), ImVec4(0.1f, 0.7f, 0.1f, 0.9f),
                                        ImVec4(0.1f, 0.8f, 0.1f, 1.0f)};
 const HeaderColours kOtherHeader = {ImVec4(0.1f, 0.4f, 0.7f, 0.6f), ImVec4(0.1f, 0.5f, 0.8f, 0.7f),
@@ -63,6 +66,9 @@ const ButtonColours kRemoveButton = {ImVec4(0.8f, 0.2f, 0.2f, 1.0f), ImVec4(1.0f
 int newPresetNumber GUARDED_BY(renderThread) = 1;
 // The equipped slot the list was last drawn for: a change brings its header into view.
 std::optional<std::int32_t> equippedSlotDrawn GUARDED_BY(renderThread);
+// Dear ImGui's number of the frame the page was last drawn in: a gap means the page
+// was closed in between, and an opened page asks for the garage's names once.
+int frameDrawn GUARDED_BY(renderThread) = -1;
 
 // A button tinted with its own colours; the pressed colour stays the style's, and
 // both pushed colours are popped before the caller acts on the press.
@@ -119,6 +125,14 @@ void plainLine(const ImVec4& colour, const char* text) {
 
 const ImVec4& hintColour() {
     return ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled);
+}
+
+// The name the garage gives the preset at `slot`, if its list was read and holds it.
+const std::string* garageName(const GarageMemory& garage, std::int32_t slot) {
+    if (!garage.list || slot < 0 || static_cast<std::size_t>(slot) >= garage.list->size()) {
+        return nullptr;
+    }
+    return &(*garage.list)[static_cast<std::size_t>(slot)];
 }
 
 // Said wherever a code is bound that the send would hold back.
@@ -188,6 +202,20 @@ bool drawUndoOffer(SettingsPanelEdits& edits, const SettingsPanelView& view, Set
     return true;
 }
 
+// What the last reads of the garage moved or set aside, said where the player
+// looks, until dismissed.
+void drawGarageNotes(SettingsPanelEdits& edits) {
+    if (edits.garageNotes.empty()) {
+        return;
+    }
+    for (const std::string& note : edits.garageNotes) {
+        ImGui::TextWrapped("%s", note.c_str());
+    }
+    if (ImGui::SmallButton("Dismiss")) {
+        edits.garageNotes.clear();
+    }
+}
+
 void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view, SettingsPanelRequests& requests) {
     plainLine(kTitleColour, "Gorvane");
     plainLine("Bind BakkesMod item codes to garage presets");
@@ -202,11 +230,15 @@ void drawTitleAndSwitch(SettingsPanelEdits& edits, const SettingsPanelView& view
     if (ImGui::Checkbox("Answer every console command (gv_verbose)", &edits.verbose)) {
         requests.verboseClicked = true;
     }
+    if (ImGui::Checkbox("Bindings follow their garage presets (gv_follow_presets)", &edits.followPresets)) {
+        requests.followClicked = true;
+    }
     drawSeparatorWithSpacing();
     plainLine(kListHeadingColour, "Your Bindings");
     if (!drawUndoOffer(edits, view, requests)) {
         plainLine("Manage your preset bindings below");
     }
+    drawGarageNotes(edits);
     ImGui::Spacing();
 }
 
@@ -271,6 +303,18 @@ void drawViewForm(SettingsPanelEdits& edits, std::int32_t slot, const std::strin
     }
 }
 
+// The preset's garage name on its header's line, after the label: drawn as text,
+// never as part of the label, so no name can change the header's identity (its
+// open state survives a rename) or cut its label short with "##". A click on the
+// name still reaches the header beneath it.
+void drawNameBesideHeader(const GarageMemory& garage, std::int32_t slot) {
+    if (const std::string* name = garageName(garage, slot)) {
+        // Right after the header's own text, on its line and its baseline.
+        ImGui::SameLine();
+        plainLine(kPresetNameColour, shownName(*name).text);
+    }
+}
+
 void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, bool equipChanged, std::int32_t slot,
                  const std::string& code, std::vector<std::int32_t>& removals, SettingsPanelRequests& requests) {
     // Every binding repeats the same labels; the slot keeps their identities apart.
@@ -282,6 +326,7 @@ void drawBinding(SettingsPanelEdits& edits, const SettingsPanelView& view, bool 
     ImGui::PushStyleColor(ImGuiCol_HeaderActive, colours.active);
     const bool open = ImGui::CollapsingHeader(headerLabel(slot, equipped).text);
     ImGui::PopStyleColor(3);
+    drawNameBesideHeader(edits.garage, slot);
     // Once per equip, so the list stays where the player scrolls it afterwards;
     // the scroll takes effect on the next frame.
     if (equipped && equipChanged) {
@@ -322,6 +367,71 @@ void drawBindingsList(SettingsPanelEdits& edits, const SettingsPanelView& view, 
         requests.change = pressOutcome(unbindSlot(edits.bindings, slot));
     }
     ImGui::EndChild();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Set-aside bindings and what the garage's reads told
+//-----------------------------------------------------------------------------
+
+void drawAsideReason(const AsideBinding& aside) {
+    switch (aside.reason) {
+    case AsideReason::Gone:
+        wrappedLine(kWarningColour, "Its preset is no longer in the garage.");
+        return;
+    case AsideReason::SameName:
+        wrappedLine(kWarningColour, "Held: two presets are named %s.", shownName(aside.name).text);
+        return;
+    case AsideReason::Unexplained:
+        wrappedLine(kWarningColour, "Held: Gorvane cannot tell where its preset went.");
+        return;
+    case AsideReason::Collision:
+        wrappedLine(kWarningColour, "Held: two bindings would be on one preset.");
+        return;
+    }
+}
+
+// Bindings whose preset is gone or could not be followed: never applied, kept
+// until the player binds each to a preset (the Add form's number) or removes it.
+void drawSetAside(SettingsPanelEdits& edits, SettingsPanelRequests& requests) REQUIRES(renderThread) {
+    std::vector<AsideBinding>& aside = edits.garage.aside;
+    if (aside.empty()) {
+        return;
+    }
+    ImGui::Spacing();
+    ImGui::TextColored(kListHeadingColour, "Set aside (%d)", static_cast<int>(aside.size()));
+    const std::int32_t target = newPresetNumber - 1;
+    // One press a frame: the entry it was for goes after the walk.
+    std::optional<std::size_t> resolved;
+    for (std::size_t at = 0; at < aside.size(); ++at) {
+        const AsideBinding& entry = aside[at];
+        ImGui::PushID(static_cast<int>(entry.id));
+        ImGui::Text("%s (was Preset %" PRId64 ")", shownName(entry.name).text, presetNumber(entry.slot));
+        ImGui::Indent();
+        drawAsideReason(entry);
+        plainLine("BakkesMod Code:");
+        ImGui::SameLine();
+        ImGui::TextColored(kCodeColour, "%s", shownCode(entry.code).text);
+        char label[48];
+        std::snprintf(label, sizeof label, "Bind to Preset %d", newPresetNumber);
+        if (buttonWithColours(label, kGreenButton)) {
+            requests.change = pressOutcome(bindCode(edits.bindings, target, entry.code));
+            requests.readGarage = true;
+            resolved = at;
+        }
+        ImGui::SameLine();
+        if (buttonWithColours("Remove", kRemoveButton)) {
+            resolved = at;
+        }
+        if (edits.bindings.count(target) != 0) {
+            wrappedLine(hintColour(), "Preset %d already has a code: '%s' will replace it.", newPresetNumber, label);
+        }
+        ImGui::Unindent();
+        ImGui::PopID();
+    }
+    if (resolved) {
+        aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*resolved));
+        requests.asideChanged = true;
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -367,6 +477,16 @@ void drawNewBindingForm(SettingsPanelEdits& edits, SettingsPanelRequests& reques
     ImGui::InputInt("##newslot", &newPresetNumber, 1, 100);
     // Clamped before anything reads it, so the add below always sees 1 to 50.
     newPresetNumber = clampPresetNumber(newPresetNumber);
+    // The garage's name for that number, once the garage was read.
+    if (edits.garage.list) {
+        ImGui::SameLine();
+        const std::string* name = garageName(edits.garage, newPresetNumber - 1);
+        if (name != nullptr) {
+            plainLine(kPresetNameColour, shownName(*name).text);
+        } else {
+            plainLine(hintColour(), "(not in the garage)");
+        }
+    }
     plainLine("BakkesMod Code:");
     ImGui::SetNextItemWidth(400);
     codeField("##newcode", edits.newCodeBuffer);
@@ -438,13 +558,16 @@ void drawStatus(const SettingsPanelView& view, const SettingsPanelEdits& edits, 
     if (!edits.enabled) {
         wrappedLine(hintColour(), "Switching is off: equipping a preset applies nothing.");
     }
+    if (!edits.followPresets) {
+        wrappedLine(hintColour(), "Following is off: bindings stay on their preset numbers.");
+    }
     // Binds what Item Mod wears now without copying its code by hand.
     if (view.equippedSlot && *view.equippedSlot >= 0) {
         drawBindCurrentLook(*view.equippedSlot, view.bindCurrentFeedback, edits, requests);
     }
 }
 
-void drawHelp(const std::string& bindingFilePath) {
+void drawHelp(const SettingsPanelView& view) {
     if (ImGui::CollapsingHeader("Help")) {
         ImGui::Indent();
         ImGui::TextWrapped("How to use:\n"
@@ -458,7 +581,10 @@ void drawHelp(const std::string& bindingFilePath) {
         ImGui::TextWrapped("The console counts presets from 0: Preset 1 is slot 0, so gv_bind 0 CODE binds Preset 1.");
         ImGui::TextWrapped("'Add Binding' on a preset that has a code replaces that code.");
         ImGui::TextWrapped("Equipping a preset without a binding leaves the current Item Mod look as it is.");
-        ImGui::TextWrapped("Your bindings are kept in the file %s", bindingFilePath.c_str());
+        ImGui::TextWrapped("Your bindings are kept in the file %s", view.bindingFilePath.c_str());
+        ImGui::TextWrapped("When you delete, add, move or rename garage presets, bindings follow them; the presets' "
+                           "names are kept in the file %s",
+                           view.garage.namesFilePath.c_str());
         ImGui::Unindent();
     }
 }
@@ -467,14 +593,18 @@ void drawHelp(const std::string& bindingFilePath) {
 
 SettingsPanelRequests drawSettingsPanel(SettingsPanelEdits& edits, const SettingsPanelView& view) {
     SettingsPanelRequests requests;
+    const int frame = ImGui::GetFrameCount();
+    requests.readGarage = frame != frameDrawn + 1;
+    frameDrawn = frame;
     drawTitleAndSwitch(edits, view, requests);
     drawBindingsList(edits, view, requests);
+    drawSetAside(edits, requests);
     drawSeparatorWithSpacing();
     drawNewBindingForm(edits, requests);
     drawSeparatorWithSpacing();
     drawStatus(view, edits, requests);
     drawSeparatorWithSpacing();
-    drawHelp(view.bindingFilePath);
+    drawHelp(view);
     ImGui::Spacing();
     plainLine(hintColour(), GORVANE_ABOUT_TEXT);
     return requests;

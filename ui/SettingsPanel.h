@@ -47,9 +47,11 @@ extern ThreadRole renderThread;
 // plug-in's fields holds their lock.
 struct SettingsPanelEdits {
     SettingsPanelEdits(BindingTable& table, std::optional<std::int32_t>& editing, std::string& newCode,
-                       std::string& editCode, bool& enabledSwitch, bool& verboseSwitch, AddFeedback& feedback)
+                       std::string& editCode, bool& enabledSwitch, bool& verboseSwitch, AddFeedback& feedback,
+                       GarageMemory& garageMemory, bool& followSwitch, std::vector<std::string>& notes)
         : bindings(table), editingSlot(editing), newCodeBuffer(newCode), editCodeBuffer(editCode),
-          enabled(enabledSwitch), verbose(verboseSwitch), addFeedback(feedback) {}
+          enabled(enabledSwitch), verbose(verboseSwitch), addFeedback(feedback), garage(garageMemory),
+          followPresets(followSwitch), garageNotes(notes) {}
 
     BindingTable& bindings;
     std::optional<std::int32_t>& editingSlot; // none: no binding in edit mode
@@ -60,14 +62,16 @@ struct SettingsPanelEdits {
     bool& enabled;
     bool& verbose; // gv_verbose's checkbox
     AddFeedback& addFeedback;
+    // The garage's names as last read, shown beside the bindings; the bindings set
+    // aside, which the player binds again or removes from the page.
+    GarageMemory& garage;
+    bool& followPresets; // gv_follow_presets' checkbox
+    // What the reads of the garage told, until "Dismiss".
+    std::vector<std::string>& garageNotes;
 };
 
-// What the garage's page parts show: the list and the bindings set aside, the
-// lines the last telling read produced, and whether bindings follow their presets.
+// What the page shows of the names file, beside the garage it keeps (in the edits).
 struct GarageView {
-    const GarageMemory& memory;
-    const std::vector<std::string>& notes;
-    bool following;       // gv_follow_presets
     bool paused;          // a file could not be read: no binding moves until a load reads it
     bool namesFileUnread; // the names file could not be read
     const std::string& namesFilePath;
@@ -104,6 +108,11 @@ struct SettingsPanelRequests {
     bool enabledClicked = false; // the checkbox flipped `enabled`
     bool verboseClicked = false; // the checkbox flipped `verbose`
     bool reloadBindings = false; // "Load again": load the binding file again
+    bool followClicked = false;  // the checkbox flipped `followPresets`
+    // The page was opened (it was not drawn on the frame before), or a binding was
+    // made from a set-aside one: the garage's names are to be read again.
+    bool readGarage = false;
+    bool asideChanged = false; // a set-aside binding was bound again or removed
     // "Bind current look to Preset N" was pressed for this slot: bind the code Item
     // Mod wears now, which only the host can tell.
     std::optional<std::int32_t> bindCurrentSlot;

@@ -60,7 +60,7 @@ TEST_F(ConsoleCommandsTest, BindStoresAndRewritesTheFile) {
 }
 
 // The sandbox's help lists each command as "name - description", as registered.
-TEST_F(ConsoleCommandsTest, TheFourteenCommandsAreRegisteredWithTheirDescriptions) {
+TEST_F(ConsoleCommandsTest, TheSeventeenCommandsAreRegisteredWithTheirDescriptions) {
     Lines expected = {
         "gv_bind - Bind a BakkesMod preset code to an RL preset slot",
         "gv_unbind - Unbind an RL preset slot",
@@ -68,6 +68,7 @@ TEST_F(ConsoleCommandsTest, TheFourteenCommandsAreRegisteredWithTheirDescription
         "gv_apply - Apply BakkesMod preset for a specific slot",
         "gv_bind_current - Bind the Item Mod code worn now to a preset slot (default: the equipped one)",
         "gv_reload - Load preset_bindings.cfg again, keeping the bindings made since",
+        "gv_report - Print a report to paste into a bug report",
     };
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("gv_apply_" + std::to_string(n) + " - Apply BakkesMod preset for slot " + std::to_string(n));

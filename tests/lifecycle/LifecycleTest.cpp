@@ -284,7 +284,7 @@ TEST_F(GorvaneInHost, FindsThePluginsSettingsPage) {
 // onLoad's host calls, in order, as the host received them: the data folder for the
 // binding file, each of the three variables with its callback and its value read
 // once (gv_verbose right after gv_enabled, gv_follow_presets right after it), the
-// fourteen commands, gv_bind_current and gv_reload, the log line, the hook on the
+// fourteen commands, gv_bind_current, gv_reload and gv_report, the log line, the hook on the
 // equip event, the last log line, and the read of the garage handed to the game
 // thread (Execute), which runs after onLoad: in a garage of no presets it stops at
 // the count.
@@ -309,7 +309,7 @@ TEST_F(GorvaneInHost, OnLoadCallsTheHostInOrder) {
                       "getBoolValue(gv_follow_presets)"};
     for (const char* command : {"gv_bind", "gv_unbind", "gv_list", "gv_apply_1", "gv_apply_2", "gv_apply_3",
                                 "gv_apply_4", "gv_apply_5", "gv_apply_6", "gv_apply_7", "gv_apply_8", "gv_apply_9",
-                                "gv_apply_10", "gv_apply", "gv_bind_current", "gv_reload"}) {
+                                "gv_apply_10", "gv_apply", "gv_bind_current", "gv_reload", "gv_report"}) {
         expected.push_back(std::string("registerNotifier(") + command + ")");
     }
     expected.insert(expected.end(),

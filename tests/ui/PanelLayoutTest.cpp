@@ -183,6 +183,7 @@ Part top(const Colours& c, const Part& warnings = {}, const Part& subtitle = {})
                line(kSeparator, c.separator),
                line("Enable automatic preset switching", c.text),
                line("Answer every console command (gv_verbose)", c.text),
+               line("Bindings follow their garage presets (gv_follow_presets)", c.text),
                line(kSeparator, c.separator),
                line("Your Bindings", kListHeading),
            } +
@@ -209,21 +210,26 @@ Part newBindingForm(const Colours& c) {
 Part helpAndAbout(const Colours& c, bool helpOpen, const std::string& bindingFile = {}) {
     Part part = {line(kSeparator, c.separator), line("Help", c.text)};
     if (helpOpen) {
-        part = part +
-               Part{
-                   line("How to use:", c.text),
-                   line("1. Create a custom preset in BakkesMod's Item Mod menu", c.text),
-                   line("2. Copy the preset code", c.text),
-                   line("3. Enter the preset number (1-50) matching your garage preset", c.text),
-                   line("4. Paste the code and click 'Add Binding'", c.text),
-                   line("5. When you switch to that garage preset, the Item Mod will auto-apply!", c.text),
-                   wrapped("The console counts presets from 0: Preset 1 is slot 0, so gv_bind 0 CODE binds "
-                           "Preset 1.",
-                           c.text),
-                   wrapped("'Add Binding' on a preset that has a code replaces that code.", c.text),
-                   wrapped("Equipping a preset without a binding leaves the current Item Mod look as it is.", c.text),
-                   wrapped("Your bindings are kept in the file " + bindingFile, c.text),
-               };
+        part =
+            part +
+            Part{
+                line("How to use:", c.text),
+                line("1. Create a custom preset in BakkesMod's Item Mod menu", c.text),
+                line("2. Copy the preset code", c.text),
+                line("3. Enter the preset number (1-50) matching your garage preset", c.text),
+                line("4. Paste the code and click 'Add Binding'", c.text),
+                line("5. When you switch to that garage preset, the Item Mod will auto-apply!", c.text),
+                wrapped("The console counts presets from 0: Preset 1 is slot 0, so gv_bind 0 CODE binds "
+                        "Preset 1.",
+                        c.text),
+                wrapped("'Add Binding' on a preset that has a code replaces that code.", c.text),
+                wrapped("Equipping a preset without a binding leaves the current Item Mod look as it is.", c.text),
+                wrapped("Your bindings are kept in the file " + bindingFile, c.text),
+                wrapped("When you delete, add, move or rename garage presets, bindings follow them; the "
+                        "presets' names are kept in the file " +
+                            (std::filesystem::path(bindingFile).parent_path() / "preset_bindings.names.cfg").u8string(),
+                        c.text),
+            };
     }
     return part + Part{line("Gorvane 1.1.1", c.disabled)};
 }
@@ -355,13 +361,11 @@ const PageState kStates[] = {
          return top(c) + threeBindings(c, editForm) + newBindingForm(c) + threeBindingsStatus(c) +
                 helpAndAbout(c, false);
      }},
-    {"HelpOpen",
-     [](PanelLayout& t) {
-         t.bindThreeAndEquipOne();
-         t.openHelp();
-     },
+    // With no bindings, so that the open Help fits in the sandbox's pane too.
+    {"HelpOpen", [](PanelLayout& t) { t.openHelp(); },
      [](const Colours& c, const std::string& bindingFile) {
-         return top(c) + threeBindings(c, {}) + newBindingForm(c) + threeBindingsStatus(c) +
+         return top(c) + Part{line("No bindings yet. Add one below!", c.disabled)} + newBindingForm(c) +
+                Part{line("Total bindings: 0", c.text), on("Load the file again", c.text)} +
                 helpAndAbout(c, true, bindingFile);
      }},
     {"HeldBackAndSwitchedOff", [](PanelLayout& t) { t.bindHeldBackEquipItAndSwitchOff(); },

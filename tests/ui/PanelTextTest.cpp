@@ -44,6 +44,37 @@ TEST(PanelText, ShownCodeIsWholeUpToFortyBytesAndCutBeyond) {
     EXPECT_EQ(std::string(shownCode(std::string(600, 'c')).text), std::string(37, 'c') + "...");
 }
 
+// A preset's name beside its header: quoted and escaped whole up to 40 escaped
+// bytes; beyond, cut where no character or escape is split, "..." before the quote.
+TEST(PanelText, ShownNameIsTheQuotedEscapeCutOnABoundary) {
+    const std::string euro = "\xE2\x82\xAC"; // 3 bytes, shown as they are
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", "\"\""},
+        {"Octane Blue", "\"Octane Blue\""},
+        {"A##B", "\"A##B\""},
+        {"say \"hi\"\\", "\"say \\\"hi\\\"\\\\\""},
+        {std::string("two\nlines\0", 10), "\"two\\x0Alines\\x00\""},
+        {"\xFF", "\"\\xFF\""},
+        {std::string(40, 'a'), "\"" + std::string(40, 'a') + "\""},
+        {std::string(41, 'a'), "\"" + std::string(37, 'a') + "...\""},
+        {std::string(60, 'b'), "\"" + std::string(37, 'b') + "...\""},
+        // 36 bytes, then a character of 3: 39 fits whole with room for nothing more.
+        {std::string(36, 'a') + euro, "\"" + std::string(36, 'a') + euro + "\""},
+        // 36, then 3, then 2 more: cut before the character it cannot end after.
+        {std::string(36, 'a') + euro + "cd", "\"" + std::string(36, 'a') + "...\""},
+        // An escape of 4 bytes at the cut is never split.
+        {std::string(35, 'a') + "\x01" + std::string(5, 'z'), "\"" + std::string(35, 'a') + "...\""},
+        {std::string(20, '\x01'), "\"" + std::string("\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01") + "...\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::string(shownName(c.name).text), c.shown) << "name of " << c.name.size() << " bytes";
+    }
+}
+
 // The edit field's text for a code: the code itself, of any length, wherever a
 // Dear ImGui field would give its bytes back unchanged; U+FFFD for each byte or
 // character it would not.
