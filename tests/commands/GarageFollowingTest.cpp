@@ -534,4 +534,21 @@ TEST_F(AfterGreenDeleted, ANamesFileGoneIsWrittenAgainAtTheNextSave) {
     EXPECT_EQ(readFileBytes(bindingFile()), kGreenDeletedBindings + "9 c9\r\n");
 }
 
+// gv_report's block, read on the game thread after the command: the files, the
+// switches, the equip hook, Item Mod's variables and the garage's names by slot.
+TEST_F(AfterGreenDeleted, ReportSaysWhatABugReportNeeds) {
+    host.clearConsoleOutput();
+    run({"gv_report"});
+    settle();
+    EXPECT_EQ(host.consoleOutput(),
+              (Lines{"Gorvane report (paste it into your bug report):", "Gorvane 1.1.1 (Linux)",
+                     "Data folder: " + folder.path().u8string(), "preset_bindings.cfg: loaded, 4 bindings",
+                     "preset_bindings.names.cfg: loaded, 4 presets, 4 bindings named, 1 set aside",
+                     "Switching: on; following: on; gv_verbose: 0", "Equip hook: fired 1 time, last index 0",
+                     "Item Mod: cl_itemmod_code found, cl_itemmod_enabled found",
+                     "Garage: 4 presets; the game's equipped preset is index 0", "slot 0 (Preset 1): \"Red\"",
+                     "slot 1 (Preset 2): \"Blue\"", "slot 2 (Preset 3): \"Gold\"", "slot 3 (Preset 4): \"Black\"",
+                     "End of Gorvane report"}));
+}
+
 } // namespace
