@@ -1,7 +1,8 @@
 #include "tests/support/SandboxSession.h"
 
 #include <cstdlib>
-#include <future>
+#include <condition_variable>
+#include <mutex>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -61,8 +62,17 @@ std::vector<std::string> SandboxSession::run(const std::vector<std::string>& lin
     return host.consoleOutput();
 }
 
+// Without std::future: Microsoft's <future> needs the Concurrency Runtime's headers,
+// which the Windows build does not have.
 void SandboxSession::settle() {
-    std::promise<void> reached;
-    host.postToGameThread([&reached] { reached.set_value(); });
-    reached.get_future().wait();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    host.postToGameThread([&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        reached = true;
+        changed.notify_one();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return reached; });
 }
