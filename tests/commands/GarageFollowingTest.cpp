@@ -540,15 +540,31 @@ TEST_F(AfterGreenDeleted, ReportSaysWhatABugReportNeeds) {
     host.clearConsoleOutput();
     run({"gv_report"});
     settle();
-    EXPECT_EQ(host.consoleOutput(),
-              (Lines{"Gorvane report (paste it into your bug report):", "Gorvane 1.1.1 (Linux)",
-                     "Data folder: " + folder.path().u8string(), "preset_bindings.cfg: loaded, 4 bindings",
-                     "preset_bindings.names.cfg: loaded, 4 presets, 4 bindings named, 1 set aside",
-                     "Switching: on; following: on; gv_verbose: 0", "Equip hook: fired 1 time, last index 0",
-                     "Item Mod: cl_itemmod_code found, cl_itemmod_enabled found",
-                     "Garage: 4 presets; the game's equipped preset is index 0", "slot 0 (Preset 1): \"Red\"",
-                     "slot 1 (Preset 2): \"Blue\"", "slot 2 (Preset 3): \"Gold\"", "slot 3 (Preset 4): \"Black\"",
-                     "End of Gorvane report"}));
+    Lines report = host.consoleOutput();
+    ASSERT_GT(report.size(), 2u);
+    // The data folder with the player's own folder masked (the masking is tabled
+    // with the block's formatter): under Wine the session's temporary folder lies in
+    // the user's profile.
+    const std::string folderLine = report[2];
+    report[2] = "Data folder";
+#ifdef _WIN32
+    const std::string platform = "Gorvane 1.1.1 (Windows x64)";
+    const std::string masked = "Data folder: %USERPROFILE%\\";
+    EXPECT_EQ(folderLine.compare(0, masked.size(), masked), 0) << folderLine;
+    const std::string name = folder.path().filename().u8string();
+    EXPECT_EQ(folderLine.substr(folderLine.size() - name.size()), name) << folderLine;
+#else
+    const std::string platform = "Gorvane 1.1.1 (Linux)";
+    EXPECT_EQ(folderLine, "Data folder: " + folder.path().u8string());
+#endif
+    EXPECT_EQ(report, (Lines{"Gorvane report (paste it into your bug report):", platform, "Data folder",
+                             "preset_bindings.cfg: loaded, 4 bindings",
+                             "preset_bindings.names.cfg: loaded, 4 presets, 4 bindings named, 1 set aside",
+                             "Switching: on; following: on; gv_verbose: 0", "Equip hook: fired 1 time, last index 0",
+                             "Item Mod: cl_itemmod_code found, cl_itemmod_enabled found",
+                             "Garage: 4 presets; the game's equipped preset is index 0", "slot 0 (Preset 1): \"Red\"",
+                             "slot 1 (Preset 2): \"Blue\"", "slot 2 (Preset 3): \"Gold\"",
+                             "slot 3 (Preset 4): \"Black\"", "End of Gorvane report"}));
 }
 
 } // namespace
