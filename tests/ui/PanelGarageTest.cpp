@@ -236,6 +236,17 @@ TEST_F(PanelGarage, TheAddFormNamesItsPreset) {
     EXPECT_EQ(pageText("\"Red\""), nullptr) << "one name at a time";
 }
 
+// A garage never read shows no name in the Add form, not even "(not in the garage)".
+TEST_F(PanelGarage, TheAddFormNamesNothingBeforeAListWasRead) {
+    host.garage().setReading(sandbox::GarageReading::NullPresetList);
+    startWith(kFive, kFiveBound);
+    reopenPage();
+    EXPECT_EQ(pageText("\"Red\""), nullptr);
+    EXPECT_EQ(pageText("(not in the garage)"), nullptr);
+    EXPECT_EQ(driver.findText("\"Red\"", kList), nullptr) << "nor beside the headers";
+    EXPECT_NE(driver.findText("Preset 1", kList), nullptr);
+}
+
 // Scenario 1 of the garage's design, then each way out of "Set aside": Remove
 // forgets the binding, the Bind button binds its code to the Add form's number
 // (scenario 18 on Preset 5, past the list's end, and replacing Preset 4's code),
