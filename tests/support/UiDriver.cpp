@@ -240,11 +240,19 @@ void UiDriver::hover(const DrawnText& text) {
 }
 
 void UiDriver::click(const char* label, const IdScope& scope) {
-    moveMouse(pointOn(label, scope));
+    click(pointOn(label, scope));
+}
+
+void UiDriver::click(const ImVec2& position) {
+    moveMouse(position);
     context()->IO.MouseDown[0] = true;
     frame();
     context()->IO.MouseDown[0] = false;
     frame();
+}
+
+void UiDriver::click(const DrawnText& text) {
+    click(text.rect.GetCenter());
 }
 
 void UiDriver::wheel(float notches) {

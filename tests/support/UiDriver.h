@@ -83,6 +83,9 @@ public:
     void hover(const char* label, const IdScope& scope = {});
     void hover(const DrawnText& text);
     void click(const char* label, const IdScope& scope = {});
+    void click(const ImVec2& position);
+    // A click on drawn text lands on whatever item lies under it.
+    void click(const DrawnText& text);
     // One frame with the wheel turned by this many notches where the mouse stands
     // (positive: up the page).
     void wheel(float notches);

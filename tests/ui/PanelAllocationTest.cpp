@@ -124,3 +124,31 @@ TEST_F(PanelAllocations, SteadyFramesWithWhatAPressLeftAllocateNothing) {
     driver.frame();
     EXPECT_NE(driver.findText("Removed Preset 2: one"), nullptr) << "still the same steady page";
 }
+
+// The garage's parts are drawn from what the last read kept: the names beside the
+// headers and in the Add form, the told lines, and a binding set aside with its
+// reason, its buttons and the line that its Bind would replace a code.
+TEST_F(PanelAllocations, SteadyFramesWithTheGaragesNamesAndASetAsideBindingAllocateNothing) {
+    host.unloadPlugin();
+    host.garage().setPresets({"Red", "Blue", "Green", "Gold", "Black"});
+    ASSERT_TRUE(writeFileBytes(bindingFile(), "0 c0\r\n1 c1\r\n2 c2\r\n3 c3\r\n4 c4\r\n"));
+    loadPluginAgain();
+    settle();
+    // The delete is seen at the read a binding made posts.
+    console({"garage_delete 2", "gv_bind 9 c9"});
+    settle();
+    openBinding(3, "Preset 4");
+    driver.click("##newslot");
+    driver.type("4");
+    driver.press(ImGuiKey_Enter);
+    driver.frame();
+    for (const char* shown :
+         {"\"Gold\"", "\"Black\"", "Set aside (1)", "\"Green\" (was Preset 3)",
+          "Its preset is no longer in the garage.", "Preset 4 already has a code: 'Bind to Preset 4' will replace it.",
+          "\"Gold\" moved from Preset 4 to Preset 3; its binding moved with it."}) {
+        ASSERT_NE(driver.findText(shown), nullptr) << shown;
+    }
+
+    EXPECT_EQ(steadyFrameAllocations(), 0u);
+    EXPECT_NE(driver.findText("Set aside (1)"), nullptr) << "still the same steady page";
+}
