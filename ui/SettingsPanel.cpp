@@ -414,8 +414,8 @@ void drawSetAside(SettingsPanelEdits& edits, SettingsPanelRequests& requests) RE
         char label[48];
         std::snprintf(label, sizeof label, "Bind to Preset %d", newPresetNumber);
         if (buttonWithColours(label, kGreenButton)) {
+            // The binding learns its preset's name from the read every bind asks for.
             requests.change = pressOutcome(bindCode(edits.bindings, target, entry.code));
-            requests.readGarage = true;
             resolved = at;
         }
         ImGui::SameLine();

@@ -109,8 +109,8 @@ struct SettingsPanelRequests {
     bool verboseClicked = false; // the checkbox flipped `verbose`
     bool reloadBindings = false; // "Load again": load the binding file again
     bool followClicked = false;  // the checkbox flipped `followPresets`
-    // The page was opened (it was not drawn on the frame before), or a binding was
-    // made from a set-aside one: the garage's names are to be read again.
+    // The page was opened (it was not drawn on the frame before): the garage's names
+    // are to be read again.
     bool readGarage = false;
     bool asideChanged = false; // a set-aside binding was bound again or removed
     // "Bind current look to Preset N" was pressed for this slot: bind the code Item

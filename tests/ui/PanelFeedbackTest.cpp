@@ -28,10 +28,11 @@ protected:
         driver.type(code);
     }
 
-    // The text drawn outside the bindings list: the form's and the status lines.
+    // The text drawn outside the bindings list (a child window: its name is the list's
+    // path and a suffix): the form's and the status lines.
     const DrawnText* pageText(std::string_view text) const {
         for (const DrawnText& drawn : driver.texts()) {
-            if (drawn.text == text && drawn.window != kList) {
+            if (drawn.text == text && drawn.window.rfind(kList, 0) != 0) {
                 return &drawn;
             }
         }
