@@ -742,30 +742,39 @@ void Gorvane::finishGarageRead(const std::optional<std::vector<std::string>>& re
 }
 
 void Gorvane::postGarageRead() {
+    postToGameThread(PostedWork::GarageRead);
+}
+
+void Gorvane::postToGameThread(PostedWork work) {
     {
         const MutexLock guard(stateMutex);
-        if (garageReadPending || unloaded || !gameHandle) {
+        bool& pending = work == PostedWork::GarageRead ? garageReadPending : reportPending;
+        if (pending || unloaded || !gameHandle) {
             return;
         }
-        garageReadPending = true;
+        pending = true;
     }
     // The work holds the plug-in only weakly: run after the object is gone, it
     // does nothing.
-    gameHandle->Execute([weak = self](GameWrapper* game) {
+    gameHandle->Execute([weak = self, work](GameWrapper* game) {
         if (const std::shared_ptr<Gorvane> plugin = weak.lock()) {
-            plugin->runGarageRead(*game);
+            plugin->runPosted(work, *game);
         }
     });
 }
 
-void Gorvane::runGarageRead(GameWrapper& game) {
+void Gorvane::runPosted(PostedWork work, GameWrapper& game) {
     guarded([&] {
         {
             const MutexLock guard(stateMutex);
-            garageReadPending = false;
+            (work == PostedWork::GarageRead ? garageReadPending : reportPending) = false;
             if (unloaded) {
                 return;
             }
+        }
+        if (work == PostedWork::Report) {
+            report(game);
+            return;
         }
         finishGarageRead(readGarageList(game), [](ChangeOutcome&) {});
     });
@@ -855,21 +864,8 @@ void Gorvane::handleReload(std::vector<std::string> /*arguments*/) {
 }
 
 void Gorvane::handleReport(std::vector<std::string> /*arguments*/) {
-    guarded([&] {
-        {
-            const MutexLock guard(stateMutex);
-            if (reportPending || unloaded) {
-                return;
-            }
-            reportPending = true;
-        }
-        // A command may arrive on the render thread; the garage is read on the game's.
-        gameHandle->Execute([weak = self](GameWrapper* game) {
-            if (const std::shared_ptr<Gorvane> plugin = weak.lock()) {
-                plugin->runReport(*game);
-            }
-        });
-    });
+    // A command may arrive on the render thread; the garage is read on the game's.
+    guarded([&] { postToGameThread(PostedWork::Report); });
 }
 
 namespace {
@@ -888,55 +884,46 @@ std::string environmentValue(const char* name) {
 
 } // namespace
 
-void Gorvane::runReport(GameWrapper& game) {
-    guarded([&] {
-        {
-            const MutexLock guard(stateMutex);
-            reportPending = false;
-            if (unloaded) {
-                return;
-            }
-        }
-        ReportFacts facts;
-        facts.version = GORVANE_VERSION_TEXT;
+void Gorvane::report(GameWrapper& game) {
+    ReportFacts facts;
+    facts.version = GORVANE_VERSION_TEXT;
 #ifdef _WIN32
-        facts.platform = "Windows x64";
+    facts.platform = "Windows x64";
 #else
-        facts.platform = "Linux";
+    facts.platform = "Linux";
 #endif
-        facts.presets = readGarageList(game);
-        facts.garageUnreadable = "the game gave no whole list of presets";
-        if (const std::optional<std::int32_t> equipped = readEquippedIndex(game); equipped && *equipped >= 0) {
-            facts.gameEquippedIndex = *equipped;
-        }
-        // The report's read is a read like any other.
-        finishGarageRead(facts.presets, [](ChangeOutcome&) {});
-        facts.dataFolder = maskedFolder(bindingFileLocation().parent_path().u8string(), environmentValue("APPDATA"),
-                                        environmentValue("USERPROFILE"), environmentValue("HOME"));
-        facts.codeVariable = !consoleHandle->getCvar(kItemModCodeVariable).IsNull();
-        facts.enabledVariable = !consoleHandle->getCvar(kItemModEnabledVariable).IsNull();
-        {
-            const MutexLock saving(saveMutex);
-            const MutexLock guard(stateMutex);
-            facts.bindingFile = {bindingFileUnread ? ReportedFile::State::Unreadable
-                                 : knownFileBytes  ? ReportedFile::State::Loaded
-                                                   : ReportedFile::State::Missing,
-                                 std::to_string(bindings.size()) + (bindings.size() == 1 ? " binding" : " bindings"),
-                                 !saveFailure.empty()};
-            facts.namesFile = {namesFileUnread   ? ReportedFile::State::Unreadable
-                               : knownNamesBytes ? ReportedFile::State::Loaded
-                                                 : ReportedFile::State::Missing,
-                               namesFileSummary(garage, bindings), !namesSaveFailure.empty()};
-            facts.switching = enabled;
-            facts.following = follow;
-            facts.verbose = verbose;
-            facts.equips = equipCount;
-            facts.lastEquipIndex = lastEquipIndex.value_or(0);
-        }
-        for (const std::string& line : bugReportLines(facts)) {
-            log(line);
-        }
-    });
+    facts.presets = readGarageList(game);
+    facts.garageUnreadable = "the game gave no whole list of presets";
+    if (const std::optional<std::int32_t> equipped = readEquippedIndex(game); equipped && *equipped >= 0) {
+        facts.gameEquippedIndex = *equipped;
+    }
+    // The report's read is a read like any other.
+    finishGarageRead(facts.presets, [](ChangeOutcome&) {});
+    facts.dataFolder = maskedFolder(bindingFileLocation().parent_path().u8string(), environmentValue("APPDATA"),
+                                    environmentValue("USERPROFILE"), environmentValue("HOME"));
+    facts.codeVariable = !consoleHandle->getCvar(kItemModCodeVariable).IsNull();
+    facts.enabledVariable = !consoleHandle->getCvar(kItemModEnabledVariable).IsNull();
+    {
+        const MutexLock saving(saveMutex);
+        const MutexLock guard(stateMutex);
+        facts.bindingFile = {bindingFileUnread ? ReportedFile::State::Unreadable
+                             : knownFileBytes  ? ReportedFile::State::Loaded
+                                               : ReportedFile::State::Missing,
+                             std::to_string(bindings.size()) + (bindings.size() == 1 ? " binding" : " bindings"),
+                             !saveFailure.empty()};
+        facts.namesFile = {namesFileUnread   ? ReportedFile::State::Unreadable
+                           : knownNamesBytes ? ReportedFile::State::Loaded
+                                             : ReportedFile::State::Missing,
+                           namesFileSummary(garage, bindings), !namesSaveFailure.empty()};
+        facts.switching = enabled;
+        facts.following = follow;
+        facts.verbose = verbose;
+        facts.equips = equipCount;
+        facts.lastEquipIndex = lastEquipIndex.value_or(0);
+    }
+    for (const std::string& line : bugReportLines(facts)) {
+        log(line);
+    }
 }
 
 //-----------------------------------------------------------------------------

@@ -178,13 +178,16 @@ private:
     void registerSwitch(Switch which, const char* name, const char* defaultValue, const char* description) CALLS_HOST;
     void followSwitch(Switch which, CVarWrapper& variable) CALLS_HOST;
     void setSwitchVariable(const char* name, bool value) CALLS_HOST;
-    // gv_report's work on the game thread: reads the garage, applies the read as any
-    // read is, and prints the block.
-    void runReport(GameWrapper& game) CALLS_HOST;
-    // Hands a read of the garage's list to the game thread, unless one is pending.
+    // Work handed to the game thread, at most one of each kind pending: a read of the
+    // garage's list, and gv_report's, which prints the block after the read.
+    enum class PostedWork { GarageRead, Report };
     void postGarageRead() CALLS_HOST;
-    // That work, on the game thread: the read, applied as any read is.
-    void runGarageRead(GameWrapper& game) CALLS_HOST;
+    void postToGameThread(PostedWork work) CALLS_HOST;
+    // That work, on the game thread: the read, applied as any read is; nothing after
+    // an unload.
+    void runPosted(PostedWork work, GameWrapper& game) CALLS_HOST;
+    // gv_report's block, its garage read applied as any read is.
+    void report(GameWrapper& game) CALLS_HOST;
     // The equip's read, on the game thread: the name at the slot, and the whole list
     // only when that may show a change; none when nothing was read whole.
     std::optional<std::vector<std::string>> readForEquip(std::int32_t slot,
