@@ -23,6 +23,7 @@
 #include "bindings/GarageRead.h"
 #include "bindings/GarageTexts.h"
 #include "bindings/NamesFile.h"
+#include "bindings/NamesMerge.h"
 #include "bindings/UnreadLinesCopy.h"
 #include "host/LoaderImGui.h"
 
@@ -517,7 +518,6 @@ void Gorvane::saveNames() {
 
 void Gorvane::takeNamesFile(const std::filesystem::path& file, std::vector<std::string>& said) {
     const FileRead read = readBindingBytes(file);
-    UnreadLines leftOut;
     {
         const MutexLock guard(stateMutex);
         namesFilePath = file.u8string();
@@ -531,15 +531,21 @@ void Gorvane::takeNamesFile(const std::filesystem::path& file, std::vector<std::
         // A file gone since it was read is never "forget everything": what is
         // remembered stays, and the next save writes it.
         if (read.result == LoadResult::Loaded) {
-            NamesFileRead names = parseNames(read.bytes, garage.nextAsideId);
-            garage = std::move(names.memory);
-            leftOut = std::move(names.unread);
+            takeNamesBytes(read.bytes, said);
         }
         forgetStaleNames(garage, bindings);
-        uncopiedNameLines = std::move(leftOut);
     }
     knownNamesBytes = read.result == LoadResult::Missing ? std::nullopt : std::optional<std::string>(read.bytes);
     keepNameLines(file, said);
+}
+
+void Gorvane::takeNamesBytes(const std::string& bytes, std::vector<std::string>& said) {
+    NamesFileRead names = parseNames(bytes, garage.nextAsideId);
+    TakenNames taken = takeChangedNames(namesSaved, garage, names.memory);
+    garage = std::move(taken.memory);
+    namesSaved = std::move(names.memory);
+    uncopiedNameLines = std::move(names.unread);
+    said.insert(said.end(), taken.kept.begin(), taken.kept.end());
 }
 
 bool Gorvane::keepNameLines(const std::filesystem::path& file, std::vector<std::string>& said) {
@@ -581,15 +587,25 @@ void Gorvane::writeNames(const std::filesystem::path& file, std::vector<std::str
     if (onDisk.result == LoadResult::Missing) {
         knownNamesBytes.reset();
     }
+    // Other bytes than Gorvane last read or wrote: the player changed the file
+    // (restored a copy, edited it), and it is taken first.
+    if (onDisk.result == LoadResult::Loaded && knownNamesBytes != onDisk.bytes) {
+        said.emplace_back(kNamesFileChangedOutside);
+        const MutexLock guard(stateMutex);
+        takeNamesBytes(onDisk.bytes, said);
+        forgetStaleNames(garage, bindings);
+    }
     // Left-out lines are only in the file until they are copied beside it.
     if (!keepNameLines(file, said)) {
         return;
     }
     std::string bytes;
     bool nothingToKeep = false;
+    GarageMemory written;
     {
         const MutexLock guard(stateMutex);
         forgetStaleNames(garage, bindings);
+        written = garage;
         bytes = formatNames(garage);
         // The list alone moves nothing: a player without bindings gets no file.
         nothingToKeep = garage.named.empty() && garage.aside.empty();
@@ -599,6 +615,9 @@ void Gorvane::writeNames(const std::filesystem::path& file, std::vector<std::str
     }
     std::string failure = writeKnownBytes(file, std::move(bytes), knownNamesBytes, namesSaveFailedText, said);
     const MutexLock guard(stateMutex);
+    if (failure.empty()) {
+        namesSaved = std::move(written);
+    }
     namesSaveFailure = std::move(failure);
 }
 
@@ -619,14 +638,21 @@ void Gorvane::handleEquipPreset(ActorWrapper /*caller*/, void* parameters, std::
     const std::int32_t slot = equippedSlotOf(parameters);
     guarded([&] {
         EquipCheck check;
+        bool following = false;
         {
             const MutexLock guard(stateMutex);
             ++equipCount;
             lastEquipIndex = slot;
-            check = equipCheckOf(garage, bindings, slot);
+            following = follow;
+            if (following) {
+                check = equipCheckOf(garage, bindings, slot);
+            }
         }
-        // Before the apply: a binding that moved applies from its new slot.
-        const std::optional<std::vector<std::string>> read = readForEquip(slot, check);
+        // Before the apply: a binding that moved applies from its new slot. With
+        // following off an equip costs what it cost before the garage was read; the
+        // names are learned by the other reads (load, binds, the page), and once more
+        // when following is switched on.
+        const std::optional<std::vector<std::string>> read = following ? readForEquip(slot, check) : std::nullopt;
         finishGarageRead(read, [&](ChangeOutcome& outcome) REQUIRES(stateMutex) {
             // Every equip is seen, switching on or off: "Currently equipped" and "Bind
             // current look" name the preset the player wears. gv_enabled decides only
@@ -648,7 +674,24 @@ void Gorvane::handleVerboseChanged(std::string /*oldValue*/, CVarWrapper variabl
 }
 
 void Gorvane::handleFollowChanged(std::string /*oldValue*/, CVarWrapper variable) {
+    bool wasFollowing = false;
+    {
+        const MutexLock guard(stateMutex);
+        wasFollowing = follow;
+    }
     followSwitch(Switch::Follow, variable);
+    bool following = false;
+    {
+        const MutexLock guard(stateMutex);
+        following = follow;
+        // Off, equips read nothing: the list remembered may be older than the
+        // garage. The first read after following is switched on only learns it,
+        // so that nothing changed while it was off moves a binding.
+        learnBeforeFollowing = learnBeforeFollowing || (following && !wasFollowing);
+    }
+    if (following && !wasFollowing) {
+        postGarageRead();
+    }
 }
 
 void Gorvane::followSwitch(Switch which, CVarWrapper& variable) {
@@ -696,7 +739,8 @@ ChangeOutcome Gorvane::applyGarageRead(const std::optional<std::vector<std::stri
     if (!read) {
         return outcome;
     }
-    const bool following = follow && !namesFileUnread && !bindingFileUnread;
+    const bool following = follow && !learnBeforeFollowing && !namesFileUnread && !bindingFileUnread;
+    learnBeforeFollowing = false;
     const BindingTable before = bindings;
     followed = followGarage(bindings, garage, *read, following);
     if (followed.tableChanged) {

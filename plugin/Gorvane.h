@@ -152,6 +152,9 @@ private:
     // The names file's load and save, each in its turn under the save lock.
     void takeNamesFile(const std::filesystem::path& file, std::vector<std::string>& said)
         REQUIRES(saveMutex, !stateMutex);
+    // Takes the names file's bytes as read: the file, except what changed in
+    // Gorvane since it last held Gorvane's word.
+    void takeNamesBytes(const std::string& bytes, std::vector<std::string>& said) REQUIRES(stateMutex);
     void writeNames(const std::filesystem::path& file, std::vector<std::string>& said) REQUIRES(saveMutex, !stateMutex);
     // Copies the names file's left-out lines beside it if some are still to copy;
     // false while they cannot be, which holds the names save.
@@ -247,6 +250,8 @@ private:
     // the names file mirrors it (bindings/GarageMemory.h).
     gorvane::GarageMemory garage GUARDED_BY(stateMutex);
     bool follow GUARDED_BY(stateMutex) = true; // gv_follow_presets
+    // Following was switched on: the next read learns the garage and moves nothing.
+    bool learnBeforeFollowing GUARDED_BY(stateMutex) = false;
     // The lines the last read that told something told, for the page.
     std::vector<std::string> garageNotes GUARDED_BY(stateMutex);
     // A read of the list is handed to the game thread and has not started: no other is.
@@ -264,8 +269,10 @@ private:
     gorvane::UnreadLines uncopiedNameLines GUARDED_BY(stateMutex);
     std::string nameLinesNote GUARDED_BY(stateMutex);
     std::string namesSaveFailure GUARDED_BY(stateMutex);
-    // What the names file held when Gorvane last read or wrote it (none: no file).
+    // What the names file held when Gorvane last read or wrote it (none: no file),
+    // and that as a memory: a file taken again keeps what changed since over it.
     std::optional<std::string> knownNamesBytes GUARDED_BY(saveMutex);
+    gorvane::GarageMemory namesSaved GUARDED_BY(stateMutex);
     // Written once by holdWeakly, before the host calls anything; only read after.
     std::weak_ptr<Gorvane> self;
 };

@@ -421,6 +421,7 @@ TEST_F(GarageFollowing, EachScenarioFollowsAsDesigned) {
              bound(2, "Gold", "c3") + bound(3, "Black", "c4") + aside(1, "gone", "Blue", "c1"),
          byNumber({"c0", "c9", "c3", "c4"}),
          std::nullopt},
+        // Off, an equip reads nothing: the list stays as the load read it.
         {"16 following off, Green deleted",
          kFive,
          kFiveBound,
@@ -430,6 +431,23 @@ TEST_F(GarageFollowing, EachScenarioFollowsAsDesigned) {
          {},
          std::nullopt,
          {"garage_delete 2"},
+         0,
+         {},
+         kFiveBound,
+         kFiveNamed,
+         byNumber({"c0", "c1", "c2", "c3"}),
+         std::nullopt},
+        // Switched on again, the first read learns the garage as it is now: what
+        // changed while following was off moves nothing.
+        {"16 following off, Green deleted, following on again",
+         kFive,
+         kFiveBound,
+         NamesAtLoad::None,
+         "",
+         {{"gv_follow_presets", "0"}},
+         {},
+         std::nullopt,
+         {"garage_delete 2", "gv_follow_presets 1"},
          0,
          {},
          kFiveBound,
@@ -532,6 +550,18 @@ TEST_F(AfterGreenDeleted, ANamesFileGoneIsWrittenAgainAtTheNextSave) {
     EXPECT_EQ(readFileBytes(namesFile()), kGreenDeletedNames + aside(2, "gone", "Green", "c2"))
         << "slot 9 is outside the list: never named";
     EXPECT_EQ(readFileBytes(bindingFile()), kGreenDeletedBindings + "9 c9\r\n");
+}
+
+// The names file edited by hand while the game runs: the next save takes it first,
+// so a set-aside line the player deleted stays deleted.
+TEST_F(AfterGreenDeleted, ANamesFileEditedByHandIsTakenBeforeTheNextSave) {
+    ASSERT_TRUE(writeFileBytes(namesFile(), kGreenDeletedNames));
+    EXPECT_EQ(pluginLines(run({"gv_bind 9 c9"})),
+              Lines{"preset_bindings.names.cfg was changed outside Gorvane: it was loaded again before saving"});
+    settle();
+    EXPECT_EQ(readFileBytes(namesFile()), kGreenDeletedNames);
+    EXPECT_EQ(run({"gv_verbose 1", "gv_list"}),
+              (Lines{"Slot 0 -> c0", "Slot 1 -> c1", "Slot 2 -> c3", "Slot 3 -> c4", "Slot 9 -> c9"}));
 }
 
 // gv_report's block, read on the game thread after the command: the files, the
