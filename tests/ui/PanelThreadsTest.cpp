@@ -600,6 +600,8 @@ TEST_F(PanelGarageThreads, GarageChangesEquipsAndPagePressesKeepEachCodeOnItsPre
                   garageDone.store(true);
               });
     settle();
+    // Last, a change that leaves the table as it is: only the names file takes it.
+    garage.change("garage_rename 0 last", 0);
     for (std::int32_t index = 0; index < garage.count(); ++index) {
         garage.equipAndCheck(index);
     }
