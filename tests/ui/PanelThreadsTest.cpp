@@ -441,8 +441,8 @@ protected:
     // dismisses the garage's notes while the garage stream moves all of them. The
     // layout changes between a frame and its click, so a press may miss or land
     // on a neighbour: what the stream's checks accept covers both.
-    // It keeps on until the garage stream is done, then as many rounds again as
-    // it takes to press every set-aside entry once more.
+    // It keeps on until the garage stream is done, then for kGaragePageRounds
+    // more, which press what is still set aside.
     void runGaragePageStream(const std::atomic<bool>& garageDone) {
         const std::string bindLabel = "Bind to Preset " + std::to_string(kPageFormSlot + 1);
         int roundsAfter = 0;
@@ -451,43 +451,53 @@ protected:
                 ++roundsAfter;
             }
             driver.frame();
-            try {
-                switch (round % 4) {
-                case 0:
-                    driver.click("##newcode");
-                    driver.type(pageCode(round));
-                    driver.click("Add Binding");
-                    break;
-                case 1:
-                case 2:
-                    if (const auto entry = firstAsideEntry(bindLabel)) {
-                        driver.click(round % 4 == 1 ? bindLabel.c_str() : "Remove", *entry);
-                    }
-                    break;
-                case 3:
-                    if (driver.find("Dismiss") != nullptr) {
-                        driver.click("Dismiss");
-                    }
-                    break;
+            switch (round % 4) {
+            case 0:
+                clickIfInView("##newcode");
+                driver.type(pageCode(round));
+                clickIfInView("Add Binding");
+                break;
+            case 1:
+            case 2:
+                if (const auto entry = firstAsideEntry(bindLabel)) {
+                    clickIfInView(round % 4 == 1 ? bindLabel.c_str() : "Remove", *entry);
                 }
-            } catch (const std::runtime_error& outOfView) {
-                // Below the window's bottom for now: the next rounds try again.
-                if (std::string(outOfView.what()).find("out of view") == std::string::npos) {
-                    throw;
+                break;
+            case 3:
+                if (driver.find("Dismiss") != nullptr) {
+                    clickIfInView("Dismiss");
                 }
+                break;
             }
-            noteOpenedHeaders();
+            shutOpenedHeaders();
+        }
+    }
+
+    // Below the window's bottom for now, an item is left alone: the next rounds
+    // try again.
+    void clickIfInView(const char* label, const IdScope& scope = {}) {
+        try {
+            driver.click(label, scope);
+        } catch (const std::runtime_error& outOfView) {
+            if (std::string(outOfView.what()).find("out of view") == std::string::npos) {
+                throw;
+            }
         }
     }
 
     // A header opened by a missed click shows a Remove that the next miss may
-    // press. A header opens on a press and release that both land on it, so the
-    // last frame of that click shows it open.
-    void noteOpenedHeaders() {
+    // press, so it is shut again at once. A header opens on a press and release
+    // that both land on it, so the last frame of that click shows it open.
+    void shutOpenedHeaders() {
+        std::vector<std::int32_t> opened;
         for (const UiItem& item : driver.items()) {
             if (item.opened() && item.label.rfind("Preset ", 0) == 0) {
-                pageOpenedAHeader = true;
+                opened.push_back(std::stoi(item.label.substr(7)) - 1);
             }
+        }
+        for (const std::int32_t slot : opened) {
+            pageOpenedAHeader = true;
+            clickIfInView(("Preset " + std::to_string(slot + 1)).c_str(), inBinding(slot));
         }
     }
 
