@@ -1,6 +1,7 @@
 // The plug-in on the loader's two threads: the page drawn and driven by real
-// input on this thread (the drawing thread) while console lines and equips reach
-// the plug-in on the sandbox's game thread, sent from a second test thread. Each
+// input on this thread (the drawing thread) while console lines, equips and
+// garage changes reach the plug-in on the sandbox's game thread, sent from a
+// second test thread. Each
 // stream keeps to its own slots, so whatever the interleaving, the end state is
 // what each stream's own rules give; the tsan build reports any data race.
 #include <algorithm>
