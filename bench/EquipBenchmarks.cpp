@@ -66,13 +66,22 @@ struct EquipSetup {
         engine.console.hostCalls.clear();
     }
 
-    // The equipped slot's code reached the game, the plug-in saw the equip, and the
-    // table is the one it started with: nothing moved.
-    bool codeReachedGame(const BindingTable& table) {
-        const sandbox::ItemModState& itemMod = engine.game.itemMod();
+    // One more equip by the plug-in alone, Item Mod switched off first, sends the
+    // equipped slot's code and switches it on; the plug-in saw the equip, and the
+    // table is the one it started with: nothing moved. (After a paired run the game
+    // holds the code either side sent, so that proves nothing of the plug-in.)
+    bool equipSendsTheCode(const BindingTable& table) {
+        engine.console.execute("cl_itemmod_enabled 0");
+        engine.game.clearReceivedCommands();
+        equip();
+        const auto bound = table.find(equippedSlot);
+        if (bound == table.end()) {
+            return false;
+        }
+        const std::vector<std::string> sent{"cl_itemmod_code " + bound->second, "cl_itemmod_enabled 1"};
+        const sandbox::ItemModState itemMod = engine.game.itemMod();
         const PluginFields after = fieldsOf(&plugin);
-        const auto bound = after.bindings.find(equippedSlot);
-        return bound != after.bindings.end() && itemMod.code == bound->second && itemMod.enabled &&
+        return engine.game.receivedCommands() == sent && itemMod.code == bound->second && itemMod.enabled &&
                after.equippedSlot == equippedSlot && after.bindings == table;
     }
 
@@ -118,7 +127,7 @@ void equipAgainstLookup(benchmark::State& state, bool follow) {
         state, kEquipsPerBlock, [&] { setup.equip(); },
         [&] { applyByLookup(table, console, setup.caller, &setup.parameters, setup.eventName); },
         clearingNowAndThen([&] { setup.clearRecords(); }));
-    if (!setup.codeReachedGame(table)) {
+    if (!setup.equipSendsTheCode(table)) {
         state.SkipWithError("the equipped preset's code did not reach the game");
     }
     reportBindings(state, size);
@@ -152,7 +161,7 @@ void equipFollowingGarage(benchmark::State& state) {
             notFollowing.clearRecords();
         }));
     const BindingTable table = makeBindingTable(size);
-    if (!following.codeReachedGame(table) || !notFollowing.codeReachedGame(table)) {
+    if (!following.equipSendsTheCode(table) || !notFollowing.equipSendsTheCode(table)) {
         state.SkipWithError("the equipped preset's code did not reach the game");
     } else if (following.namesReadByAnEquip() != 1 || notFollowing.namesReadByAnEquip() != 1) {
         state.SkipWithError("an equip read more than the equipped preset's name: the names were not learned");
