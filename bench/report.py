@@ -22,7 +22,7 @@ from collections import defaultdict
 
 # Highest acceptable ratio of product time to baseline time, at the sizes that
 # matter; 100 000 bindings only shows how cost grows.
-TIME_TARGETS = {"save": 1.15, "equip": 1.1}
+TIME_TARGETS = {"save": 1.15, "equip": 1.1, "following": 1.5}
 TARGET_SIZES = {10, 50, 1000}
 GROWTH_SIZES = (1000, 100000)
 # Load grows linearly when a binding costs at most this many times the
@@ -32,12 +32,15 @@ LINEAR_LIMIT = 1.05
 # The settings page, in instructions per frame against bare collapsing headers.
 FRAME_TARGET = 1.2
 FRAME_TARGET_SIZE = 50
-AREAS = ["save", "load", "equip", "panel"]
+AREAS = ["save", "load", "equip", "following", "panel"]
 WHAT = {
     "save": "saveBindingFile against a durable raw write of the same bytes (temporary, write, fsync, close, "
             "rename, folder fsync)",
     "load": "loadBindingFile into an empty table against reading the same file whole and splitting it into lines",
-    "equip": "handleEquipPreset against one lookup, the two command lines and the same two executeCommand calls",
+    "equip": "handleEquipPreset against one lookup, the two command lines and the same two executeCommand calls "
+             "(the sandbox's garage empty; following on, and off)",
+    "following": "handleEquipPreset with following on against the same with following off, a garage of 50 presets "
+                 "whose names are learned, nothing moved",
     "panel": "a frame with drawSettings against a frame of as many bare collapsing headers",
 }
 NS_PER_UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}

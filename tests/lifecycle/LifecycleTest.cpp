@@ -171,6 +171,7 @@ void dirty(Base* object) {
     plugin.editCodeBuffer = "e";
     plugin.bindingFilePath = "preset_bindings.cfg";
     plugin.enabled = false;
+    plugin.follow = false;
     setFields(object, plugin);
 }
 
@@ -182,6 +183,7 @@ void expectFresh(const PluginFields& plugin) {
     EXPECT_EQ(plugin.editCodeBuffer, "");
     EXPECT_EQ(plugin.bindingFilePath, "") << "no load yet";
     EXPECT_TRUE(plugin.enabled);
+    EXPECT_TRUE(plugin.follow);
     EXPECT_EQ(plugin.consoleHandle, nullptr);
     EXPECT_EQ(plugin.gameHandle, nullptr);
 }

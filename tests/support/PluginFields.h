@@ -29,6 +29,7 @@ struct PluginFields {
     std::string newCodeBuffer;
     std::string editCodeBuffer;
     bool enabled = true;
+    bool follow = true; // gv_follow_presets
     std::string bindingFilePath;
     // The host's handles, which the loader sets on the object before onLoad.
     std::shared_ptr<CVarManagerWrapper> consoleHandle;
@@ -43,9 +44,9 @@ public:
     GORVANE_NO_VPTR_CHECK static PluginFields read(Base* object) {
         Gorvane& plugin = *static_cast<Gorvane*>(object);
         const gorvane::MutexLock guard(plugin.stateMutex);
-        return {plugin.bindings,        plugin.equippedSlot,   plugin.editingSlot,
-                plugin.newCodeBuffer,   plugin.editCodeBuffer, plugin.enabled,
-                plugin.bindingFilePath, plugin.consoleHandle,  plugin.gameHandle};
+        return {plugin.bindings,       plugin.equippedSlot, plugin.editingSlot, plugin.newCodeBuffer,
+                plugin.editCodeBuffer, plugin.enabled,      plugin.follow,      plugin.bindingFilePath,
+                plugin.consoleHandle,  plugin.gameHandle};
     }
 
     // Every save of the object tells `listener` its steps from now on (null: none).
@@ -64,6 +65,7 @@ public:
         plugin.newCodeBuffer = fields.newCodeBuffer;
         plugin.editCodeBuffer = fields.editCodeBuffer;
         plugin.enabled = fields.enabled;
+        plugin.follow = fields.follow;
         plugin.bindingFilePath = fields.bindingFilePath;
         plugin.consoleHandle = fields.consoleHandle;
         plugin.gameHandle = fields.gameHandle;
