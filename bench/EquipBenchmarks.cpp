@@ -144,7 +144,8 @@ void equipFollowingOff(benchmark::State& state) {
 // The hook with following on against the hook with following off, each plug-in in
 // an engine of its own whose garage holds the same 50 presets. One equip first
 // reads the whole list and learns every name; from then on nothing moves, and each
-// equip reads one name (the common case). The equipped slot is inside the garage.
+// equip with following on reads one name (the common case), while one with
+// following off reads nothing. The equipped slot is inside the garage.
 void equipFollowingGarage(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const std::vector<std::string> garage = garageOfNamedPresets();
@@ -163,8 +164,9 @@ void equipFollowingGarage(benchmark::State& state) {
     const BindingTable table = makeBindingTable(size);
     if (!following.equipSendsTheCode(table) || !notFollowing.equipSendsTheCode(table)) {
         state.SkipWithError("the equipped preset's code did not reach the game");
-    } else if (following.namesReadByAnEquip() != 1 || notFollowing.namesReadByAnEquip() != 1) {
-        state.SkipWithError("an equip read more than the equipped preset's name: the names were not learned");
+    } else if (following.namesReadByAnEquip() != 1 || notFollowing.namesReadByAnEquip() != 0) {
+        state.SkipWithError("an equip following read other than the equipped preset's name (the names were not "
+                            "learned), or one not following read the garage");
     }
     reportBindings(state, size);
 }
