@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ ProgramRun runWithoutDisplay(const TempFolder& folder, const std::vector<std::st
     launch.output = folder.path() / "stdout.txt";
     launch.errors = folder.path() / "stderr.txt";
     launch.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    // LeakSanitizer's check at the program's exit stops every thread, and the GL
+    // driver's threads still ending then crash its tracer now and then ("Tracer
+    // caught signal 11", one run in about 25 under load), which fails the run with
+    // no leak found. The plug-in's leaks are the in-process suites' to find.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    launch.set = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") + "detect_leaks=0"};
     writeFileBytes(launch.input, input);
     const ProgramExit exit = launchProgram(launch);
     EXPECT_TRUE(exit.started) << "the program was never started: " << exit.notStarted;
@@ -108,7 +115,7 @@ TEST(WindowProgram, ScreenshotThatCannotBeWrittenFails) {
     TempFolder folder;
     const ProgramRun run =
         runWithoutDisplay(folder, {"--screenshot", (folder.path() / "missing" / "shot.png").string()});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_EQ(run.errors.rfind("Cannot take a screenshot: cannot write ", 0), 0u) << run.errors;
 }
 
