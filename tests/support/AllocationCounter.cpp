@@ -12,8 +12,10 @@
 
 namespace {
 
-std::size_t operatorNewCalls = 0;
-std::size_t imguiAllocCalls = 0;
+// Per thread: a page's frame is counted on the thread that draws it, while the
+// sandbox's game thread may allocate for work of its own at the same time.
+thread_local std::size_t operatorNewCalls = 0;
+thread_local std::size_t imguiAllocCalls = 0;
 
 // A counted block, or null when there is no memory.
 void* countedBlock(std::size_t size) noexcept {
